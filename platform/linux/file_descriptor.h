@@ -1,0 +1,23 @@
+// An open file descriptor with an owner: closed when it goes, so no early
+// return leaks one.
+#pragma once
+
+#include <unistd.h>
+
+namespace platform::linux_backend {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace platform::linux_backend
