@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::wstring_view kCreateFailed = L"Error creating summary report file";
 // One message for whatever stops the report once the file exists: a failed
-// write, a failed close, or a character that cannot be stored.
+// write or a failed close.
 constexpr std::wstring_view kWriteFailed = L"Disk full while accessing %1.";
 constexpr std::wstring_view kReportCreated = L"Summary report created";
 constexpr std::wstring_view kNoData = L"\tNo data exists for report\n";
@@ -116,17 +116,24 @@ std::wstring SummaryReportText(const OwningList<SystemInfoResults>& results, boo
   return out;
 }
 
-ReportBytes EncodeReportText(std::wstring_view text) {
-  ReportBytes out;
-  out.bytes.reserve(text.size() + text.size() / 8);
-  for (const wchar_t c : text) {
-    const auto code = static_cast<std::uint32_t>(c);
+std::string EncodeReportText(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<std::uint32_t>(text[i]);
     if (code > 0xFF) {
-      out.complete = false;
-      break;
+      // A UTF-16 surrogate pair is one character, and one '?', as on a
+      // build whose wide characters hold it whole.
+      const bool highSurrogate = code >= 0xD800 && code <= 0xDBFF;
+      if (highSurrogate && i + 1 < text.size()) {
+        const auto next = static_cast<std::uint32_t>(text[i + 1]);
+        if (next >= 0xDC00 && next <= 0xDFFF) ++i;
+      }
+      out += '?';
+      continue;
     }
-    if (c == L'\n') out.bytes += '\r';
-    out.bytes += static_cast<char>(static_cast<unsigned char>(code));
+    if (code == L'\n') out += '\r';
+    out += static_cast<char>(static_cast<unsigned char>(code));
   }
   return out;
 }
@@ -139,10 +146,8 @@ ReportOutcome WriteSummaryReport(const OwningList<SystemInfoResults>& results, b
   const std::unique_ptr<platform::OutputFile> file = IsBareFileName(name) ? files.Create(name) : nullptr;
   if (!file) return ReportOutcome{false, std::wstring(kCreateFailed)};
 
-  // What can be stored is written even when the text goes on beyond it, so
-  // that the file holds the report up to the character that stopped it.
-  const ReportBytes report = EncodeReportText(SummaryReportText(results, systemInfoCollected, selectedItem, today));
-  const bool written = file->Write(report.bytes) && report.complete;
+  const std::string bytes = EncodeReportText(SummaryReportText(results, systemInfoCollected, selectedItem, today));
+  const bool written = file->Write(bytes);
   const bool closed = file->Close();
   if (!written || !closed) return ReportOutcome{false, WriteFailedMessage(files.FullPath(name))};
   return ReportOutcome{true, std::wstring(kReportCreated)};

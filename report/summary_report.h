@@ -29,13 +29,10 @@ std::wstring SummaryReportText(const OwningList<SystemInfoResults>& results, boo
 
 // The bytes of a report text: every character up to U+00FF as the one byte
 // of its code (ISO 8859-1), every line feed as carriage return and line
-// feed. A character above U+00FF cannot be stored; the bytes then end just
-// before the first such character and `complete` is false.
-struct ReportBytes {
-  std::string bytes;
-  bool complete = true;
-};
-ReportBytes EncodeReportText(std::wstring_view text);
+// feed. A character that Latin-1 cannot hold is written as '?', as a Windows
+// conversion to the ANSI code page writes it, so that a user name in Cyrillic
+// or Chinese costs that name and never the report.
+std::string EncodeReportText(std::wstring_view text);
 
 // What became of a report: written, with the status row's text "Summary
 // report created", or not, with the message that tells the user why.

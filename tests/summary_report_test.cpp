@@ -184,26 +184,24 @@ TEST(FormatReportDate, PrintsTheCLocaleLongDate) {
   }
 }
 
-TEST(EncodeReportText, StoresLatin1BytesAndCrLfUpToTheFirstWiderCharacter) {
+TEST(EncodeReportText, StoresLatin1BytesAndCrLfAndAQuestionMarkForAnyWiderCharacter) {
   struct Case {
     std::string name;
     std::wstring text;
     std::string want;
-    bool complete;
   };
   const std::vector<Case> cases = {
-      {"line feeds", L"a\nb\n", "a\r\nb\r\n", true},
-      {"every line feed, even after a carriage return", L"a\r\nb", "a\r\r\nb", true},
-      {"Latin-1 range ends", std::wstring(L"\u00e9\u00ff\u0001") + L'\0', std::string("\xe9\xff\x01\0", 4), true},
-      {"first character beyond Latin-1", L"ab\u0100c", "ab", false},
-      {"euro sign after a line", L"x\n\u20ac\n", "x\r\n", false},
-      // On Windows this is a surrogate pair; either way it cannot be stored.
-      {"character beyond the BMP", L"a\U0001F600b", "a", false},
+      {"line feeds", L"a\nb\n", "a\r\nb\r\n"},
+      {"every line feed, even after a carriage return", L"a\r\nb", "a\r\r\nb"},
+      {"Latin-1 range ends", std::wstring(L"\u00e9\u00ff\u0001") + L'\0', std::string("\xe9\xff\x01\0", 4)},
+      {"first character beyond Latin-1", L"ab\u0100c", "ab?c"},
+      {"euro sign after a line", L"x\n\u20ac\n", "x\r\n?\r\n"},
+      {"Cyrillic user name", L"C:\\Users\\\u0418\u0432\u0430\u043d", "C:\\Users\\????"},
+      // On Windows this is a surrogate pair; it is one character either way.
+      {"character beyond the BMP", L"a\U0001F600b", "a?b"},
   };
   for (const Case& c : cases) {
-    const report::ReportBytes got = report::EncodeReportText(c.text);
-    EXPECT_EQ(got.bytes, c.want) << c.name;
-    EXPECT_EQ(got.complete, c.complete) << c.name;
+    EXPECT_EQ(report::EncodeReportText(c.text), c.want) << c.name;
   }
 }
 
@@ -247,27 +245,31 @@ TEST(ReportFailure, NameThatWouldLeaveTheWorkingDirectoryIsNotCreated) {
   }
 }
 
-TEST(ReportFailure, CharacterAboveLatin1StopsTheReportJustBeforeIt) {
+// Cyrillic, Greek and CJK text anywhere in the results costs only those
+// characters: the report is whole and created.
+TEST(ReportWritten, TextBeyondLatin1BecomesQuestionMarksAndTheReportIsWhole) {
   Dialog dialog;
   dialog.selected = L"velotrace 2024";
   dialog.model.AddResult(L"Processor", L"x86", CategoryHardware);
   dialog.model.AddResult(L"Monitor", L"caf\u00e9 \u4e2d\u6587 display", CategoryHardware);
-  dialog.model.AddResult(L"Memory", L"16 GB", CategoryHardware);
+  dialog.model.AddResult(L"Operating system", L"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", CategoryOperatingSystem);
+  dialog.model.AddResult(L"User directory", L"C:\\Users\\\u0418\u0432\u0430\u043d", CategoryProduct);
+  dialog.model.AddResult(L"Units", L"mm", CategoryProduct);
   dialog.WriteReport();
 
   const std::wstring name = L"Velotrace Inspector summary for velotrace 2024.txt";
   ASSERT_EQ(dialog.files.files.count(name), 1u);
   const auto& file = dialog.files.files.at(name);
   EXPECT_TRUE(file.closed);
-  const std::string head = "Velotrace Inspector Summary Report\r\nMarch 05, 2014\r\n\r\n\r\n=================\r\n"
-                           "Hardware profile\r\n=================\r\n\r\n\tProcessor - x86\r\n\tMonitor - caf\xe9 ";
-  EXPECT_EQ(file.bytes, head);
-  ASSERT_EQ(dialog.messages.shown.size(), 1u);
-  EXPECT_EQ(dialog.messages.shown[0].text,
-            L"Disk full while accessing C:\\Users\\support\\Velotrace Inspector summary for velotrace 2024.txt.");
-  EXPECT_EQ(dialog.messages.shown[0].title, kTitle);
-  EXPECT_EQ(dialog.messages.shown[0].icon, ui::MessageIcon::Error);
-  EXPECT_TRUE(dialog.statusList.rows.empty());
+  const std::string want = "Velotrace Inspector Summary Report\r\nMarch 05, 2014\r\n\r\n\r\n=================\r\n"
+                           "Hardware profile\r\n=================\r\n\r\n\tProcessor - x86\r\n\tMonitor - caf\xe9 ?? display\r\n"
+                           "\r\n=================\r\nOS profile\r\n=================\r\n\r\n\tOperating system - ????????\r\n"
+                           "\r\n=================\r\nVelotrace profile\r\n=================\r\n\r\n"
+                           "\tUser directory - C:\\Users\\????\r\n\tUnits - mm\r\n";
+  EXPECT_EQ(file.bytes, want);
+  EXPECT_TRUE(dialog.messages.shown.empty());
+  ASSERT_EQ(dialog.statusList.rows.size(), 1u);
+  EXPECT_EQ(dialog.statusList.rows[0].status, L"Summary report created");
 }
 
 TEST(ReportFailure, FullDiskAtWriteOrCloseShowsTheMessageWithTheFullPath) {
@@ -289,8 +291,7 @@ TEST(ReportFailure, FullDiskAtWriteOrCloseShowsTheMessageWithTheFullPath) {
 
     // What fitted stays in the file.
     const std::string whole =
-        report::EncodeReportText(report::SummaryReportText(dialog.model.results, true, std::nullopt, {2014, 3, 5}))
-            .bytes;
+        report::EncodeReportText(report::SummaryReportText(dialog.model.results, true, std::nullopt, {2014, 3, 5}));
     const auto& file = dialog.files.files.at(L"Velotrace Inspector summary.txt");
     EXPECT_EQ(file.bytes, whole.substr(0, c.capacity)) << c.name;
     EXPECT_TRUE(file.closed) << c.name;
