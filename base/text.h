@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,19 @@ std::wstring Hex8(std::uint32_t code);
 
 // The 16-bit code as four lower-case hexadecimal digits ("%04x").
 std::wstring Hex4(std::uint16_t code);
+
+// Numbers are written and read as the "C" locale has them, whatever the
+// user's locale says: a Qt application switches the C library to the
+// desktop's locale, where "%f" would write "1,500000" and strtod would stop at
+// the point. The Windows C runtime keeps the "C" locale, so both builds agree.
+
+// The value as "%f" writes it: fixed notation, six decimals, a point.
+std::wstring FixedSix(double value);
+
+// The decimal number the text starts with (after C white space, with an
+// optional sign, digits, a point and an exponent), as strtod reads it; nothing
+// when the text does not start with one or the number is not finite.
+std::optional<double> LeadingReal(std::wstring_view text);
 
 // The sets of blank characters the program's readers trim. Each source of
 // text has its own: the C library's isspace in the "C" locale, the space and

@@ -1,5 +1,7 @@
 #include "sysinfo/query_wmi.h"
 
+#include "base/text.h"
+
 namespace {
 
 const wchar_t* FailureText(platform::WmiFailure failure) {
@@ -23,7 +25,7 @@ std::wstring WmiValueText(const platform::WmiValue& value) {
     case platform::WmiValue::Type::String: return value.text;
     case platform::WmiValue::Type::Integer: return std::to_wstring(value.integer);
     case platform::WmiValue::Type::Boolean: return value.boolean ? L"TRUE" : L"FALSE";
-    case platform::WmiValue::Type::Real: return std::to_wstring(value.real);
+    case platform::WmiValue::Type::Real: return text::FixedSix(value.real);
     case platform::WmiValue::Type::Null: break;
   }
   return std::wstring();

@@ -1,25 +1,8 @@
 #include "sysinfo/value_shaping.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cwchar>
 #include <limits>
 
 #include "base/text.h"
-
-namespace {
-
-// The leading decimal floating-point number, 0 when the text does not start
-// with one (after white space).
-double ReadLeadingReal(const std::wstring& text) {
-  const wchar_t* begin = text.c_str();
-  wchar_t* end = nullptr;
-  const double value = std::wcstod(begin, &end);
-  if (end == begin || !std::isfinite(value)) return 0.0;
-  return value;
-}
-
-}  // namespace
 
 std::wstring TrimBlanks(const std::wstring& value) {
   return std::wstring(text::Trim(std::wstring_view(value), text::kSpaceAndTab));
@@ -51,9 +34,8 @@ std::wstring ScaleValue(const std::wstring& value, const std::wstring& format, s
   }
   const std::size_t real = format.find(L"%f");
   if (real != std::wstring::npos) {
-    wchar_t number[512];
-    std::swprintf(number, 512, L"%f", ReadLeadingReal(value) / static_cast<double>(divisor));
-    return format.substr(0, real) + number + format.substr(real + 2);
+    const double number = text::LeadingReal(value).value_or(0.0) / static_cast<double>(divisor);
+    return format.substr(0, real) + text::FixedSix(number) + format.substr(real + 2);
   }
   return std::wstring();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,26 @@ TEST(Text, Hex8IsEightLowerCaseDigits) {
   EXPECT_EQ(text::Hex8(0), L"00000000");
   EXPECT_EQ(text::Hex8(0xC00CEE3Bu), L"c00cee3b");
   EXPECT_EQ(text::Hex8(0x1Fu), L"0000001f");
+}
+
+TEST(Text, NumbersAreWrittenAndReadAsPrintfAndStrtodDoInTheCLocale) {
+  EXPECT_EQ(text::FixedSix(1.5), L"1.500000");
+  EXPECT_EQ(text::FixedSix(-0.0000004), L"-0.000000");
+  EXPECT_EQ(text::FixedSix(2.0000006), L"2.000001");
+  EXPECT_EQ(text::FixedSix(1e20), L"100000000000000000000.000000");
+
+  struct Case {
+    std::wstring text;
+    std::optional<double> want;
+  };
+  const std::vector<Case> cases = {
+      {L"1610612736", 1610612736.0}, {L" \t+1.5GB", 1.5},   {L"-2e3 bytes", -2000.0}, {L"1,5", 1.0},
+      {L".25", 0.25},                {L"7.", 7.0},           {L"1e", 1.0},            {L"abc", std::nullopt},
+      {L"", std::nullopt},           {L"1e999", std::nullopt}, {L"-", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::LeadingReal(c.text), c.want) << std::string(c.text.begin(), c.text.end());
+  }
 }
 
 TEST(Text, FromUtf16LeReadsUnitsUpToTheFirstNul) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
 #include "fakes/fake_controls.h"
 #include "fakes/fake_platform.h"
 #include "fakes/recording_sink.h"
+#include "fakes/temp_dir.h"
 #include "sysinfo/collect_system_info.h"
 #include "sysinfo/graphics_probes.h"
 #include "sysinfo/hardware_probes.h"
@@ -48,6 +53,59 @@ TEST(ValueShaping, TrimCutAndScale) {
       {L"2048", L"%d", 1024, L""},
   };
   for (const Case& c : cases) EXPECT_EQ(ScaleValue(c.value, c.format, c.divisor), c.want) << Narrow(c.value);
+}
+
+// Switches the C library's numbers to a locale with a decimal comma, as a Qt
+// application on a German desktop does, and back to "C" when it goes. On
+// Linux the locale is generated into a folder of the test's own.
+class GermanNumbers {
+ public:
+  GermanNumbers() {
+#ifdef _WIN32
+    for (const char* name : {"de-DE", "German_Germany.1252", "German"}) {
+      if (std::setlocale(LC_NUMERIC, name)) return;
+    }
+#else
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + (locales_.Path() / "de_DE.UTF-8").string() +
+                                "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+      setenv("LOCPATH", locales_.Path().c_str(), 1);
+      if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return;
+    }
+#endif
+    available_ = false;
+  }
+  GermanNumbers(const GermanNumbers&) = delete;
+  GermanNumbers& operator=(const GermanNumbers&) = delete;
+  ~GermanNumbers() {
+    std::setlocale(LC_NUMERIC, "C");
+#ifndef _WIN32
+    unsetenv("LOCPATH");
+#endif
+  }
+  bool Available() const { return available_; }
+
+ private:
+#ifndef _WIN32
+  fakes::TempDir locales_;
+#endif
+  bool available_ = true;
+};
+
+TEST(ValueShaping, NumbersKeepThePointUnderALocaleWithADecimalComma) {
+  const GermanNumbers german;
+#ifdef _WIN32
+  if (!german.Available()) GTEST_SKIP() << "this C runtime offers no German locale";
+#else
+  ASSERT_TRUE(german.Available()) << "localedef could not make de_DE.UTF-8";
+#endif
+  char probe[32];
+  std::snprintf(probe, sizeof probe, "%f", 1.5);
+  ASSERT_EQ(std::string(probe), "1,500000") << "the locale is not in effect";
+
+  EXPECT_EQ(ScaleValue(L"1610612736", L"%fGB", 1073741824), L"1.500000GB");
+  EXPECT_EQ(ScaleValue(L"1.5", L"%fGB", 1), L"1.500000GB");
+  EXPECT_EQ(WmiValueText(WmiValue::Real(2.25)), L"2.250000");
 }
 
 TEST(QueryWmi, ValuesInInstanceOrderAndFailuresAsFalse) {

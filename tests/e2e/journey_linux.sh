@@ -7,7 +7,9 @@
 #     config.xml declares;
 #  2. with a configuration whose values do not change from one second to the
 #     next: the window's report and veloinspect-report's are the same bytes.
-#  3. the report command's options and failures.
+#  3. the same under a German locale, whose decimal comma must not reach
+#     either report;
+#  4. the report command's options and failures.
 # Usage: journey_linux.sh BUILD_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -27,6 +29,8 @@ start_xvfb "$work"
 export QT_QPA_PLATFORM=xcb
 export WINEPREFIX="$build/demo-prefix"
 report_name="Velotrace Inspector summary for velotrace 2024.txt"
+# What the window's process gets in its environment besides ours.
+journey_env=()
 
 # Runs the window's journey with the given config.xml; the report lands in $2.
 window_journey() {
@@ -34,7 +38,7 @@ window_journey() {
   mkdir -p "$work/$name/program" "$out"
   cp "$build/VeloInspect" "$work/$name/program/"
   cp "$config" "$work/$name/program/config.xml"
-  (cd "$out" && exec "$work/$name/program/VeloInspect" >/dev/null 2>&1) &
+  (cd "$out" && exec env "${journey_env[@]}" "$work/$name/program/VeloInspect" >/dev/null 2>&1) &
   app_pid=$!
   local main
   main="$(wait_window "Velotrace System Inspector")" || { check "$name: the main window appears" false; return; }
@@ -69,6 +73,21 @@ check "veloinspect-report writes its report" \
   bash -c "'$work/stable-command/program/veloinspect-report' --output '$work/stable-command/out' >/dev/null 2>&1"
 check "veloinspect-report writes the same bytes as the window" \
   cmp "$work/stable-window/$report_name" "$work/stable-command/out/$report_name"
+
+# A locale of the test's own, so that the machine needs none installed.
+mkdir -p "$work/locales" "$work/german-command"
+localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8"
+german=(LOCPATH="$work/locales" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8)
+journey_env=("${german[@]}")
+window_journey "$data/stable-config.xml" "$work/german-window" german
+journey_env=()
+env "${german[@]}" "$work/stable-command/program/veloinspect-report" --output "$work/german-command" >/dev/null 2>&1
+check "under de_DE.UTF-8 the window writes a volume size with a point" \
+  grep -qE $'^\tVolume size - [0-9]+\\.[0-9]{6}GB\r$' "$work/german-window/$report_name"
+check "under de_DE.UTF-8 the window and the command write the same bytes" \
+  cmp "$work/german-window/$report_name" "$work/german-command/$report_name"
+check "... and the same bytes as in the C locale" \
+  cmp "$work/german-window/$report_name" "$work/stable-window/$report_name"
 
 command="$work/stable-command/program/veloinspect-report"
 exit_status() {

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "base/text.h"
+
 namespace platform::linux_backend::wmi {
 
 namespace {
@@ -15,7 +17,7 @@ bool IsText(CimType type) {
 WmiValue MakeValue(CimType type, const std::wstring& text) {
   if (IsText(type)) return WmiValue::String(text);
   if (type == CimType::Boolean) return WmiValue::Boolean(text == L"1" || text == L"true" || text == L"TRUE");
-  if (type == CimType::Real32 || type == CimType::Real64) return WmiValue::Real(std::wcstod(text.c_str(), nullptr));
+  if (type == CimType::Real32 || type == CimType::Real64) return WmiValue::Real(text::LeadingReal(text).value_or(0.0));
   return WmiValue::Integer(std::wcstoll(text.c_str(), nullptr, 10));
 }
 
