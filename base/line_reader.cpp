@@ -24,19 +24,31 @@ bool LineReader::Fill(std::size_t count) {
   return true;
 }
 
+void LineReader::SkipRestOfLine() {
+  while (Fill(1)) {
+    const char* start = buffer_.data() + begin_;
+    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+    if (newline != nullptr) {
+      begin_ += static_cast<std::size_t>(newline - start) + 1;
+      return;
+    }
+    begin_ = end_;
+  }
+}
+
 bool LineReader::ReadLine(std::string& line) {
   line.clear();
   for (;;) {
     if (!Fill(1)) return !line.empty();
     if (line.size() == maxLine_) {
-      // A full piece. A line end right after it still belongs to it, so that
-      // a line of exactly the longest length comes out whole and is not
-      // followed by an empty piece.
+      // The longest line is kept. A line end right after it still belongs to
+      // it; anything else is the rest of a longer line, which is skipped so
+      // that no piece of it is ever taken for a line of its own.
       if (buffer_[begin_] == '\n') {
         ++begin_;
         if (line.back() == '\r') line.pop_back();
-      } else if (buffer_[begin_] == '\r' && Fill(2) && buffer_[begin_ + 1] == '\n') {
-        begin_ += 2;
+      } else {
+        SkipRestOfLine();
       }
       return true;
     }

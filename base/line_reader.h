@@ -18,8 +18,9 @@ class LineReader {
   using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
 
   static constexpr std::size_t kBufferBytes = 64 * 1024;
-  // A longer line comes out in pieces of this many bytes, so that a file
-  // without line feeds cannot take all the memory there is.
+  // A longer line comes out cut to this many bytes and the rest of it is
+  // skipped: a file without line feeds cannot take all the memory there is,
+  // and the rest of a long line is never read as a line of its own.
   static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
 
   explicit LineReader(Source source, std::size_t bufferBytes = kBufferBytes, std::size_t maxLineBytes = kMaxLineBytes);
@@ -31,6 +32,8 @@ class LineReader {
   // Makes at least `count` bytes (1 or 2) ready in the buffer; false when the
   // source ends first.
   bool Fill(std::size_t count);
+  // Drops the bytes up to and with the next line feed, or to the end.
+  void SkipRestOfLine();
 
   Source source_;
   std::vector<char> buffer_;

@@ -287,7 +287,7 @@ TEST_F(WinePrefixTest, OpenTextRefusesWhatIsNoReadableFile) {
 }
 
 // The same bytes must give the same lines wherever the reads of the source
-// happen to end, also around a piece of the longest length.
+// happen to end, also around the longest length.
 TEST(LineReader, LinesDoNotDependOnWhereReadsEnd) {
   struct Case {
     const char* name;
@@ -298,11 +298,12 @@ TEST(LineReader, LinesDoNotDependOnWhereReadsEnd) {
       {"full piece then CR LF", "abc\r\nd", {"abc", "d"}},
       {"full piece then LF", "abc\nd", {"abc", "d"}},
       {"CR LF split by the longest length", "ab\r\nc", {"ab", "c"}},
-      {"full piece then lone CR", "abc\rd", {"abc", "\rd"}},
-      {"full piece then CR at the end", "abc\r", {"abc", "\r"}},
+      {"full piece then lone CR", "abc\rd", {"abc"}},
+      {"full piece then CR at the end", "abc\r", {"abc"}},
       {"full piece ending in CR, then CR LF", "ab\r\r\n", {"ab\r"}},
-      {"two pieces", "abcdef\n\n", {"abc", "def", ""}},
-      {"piece and rest", "abcd", {"abc", "d"}},
+      {"long line then an empty one", "abcdef\n\n", {"abc", ""}},
+      {"long last line", "abcd", {"abc"}},
+      {"rest of a long line then a line", "abcdefgh\r\nxy\n", {"abc", "xy"}},
   };
   for (const Case& c : cases) {
     for (std::size_t chunk = 1; chunk <= 4; ++chunk) {

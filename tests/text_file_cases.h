@@ -30,7 +30,11 @@ inline std::vector<TextFileCase> TextFileCases() {
       {"NUL and high bytes stay", string("a\0b\n\0\xff\n", 7), {string("a\0b", 3), string("\0\xff", 2)}},
       {"line longer than the read buffer", longLine + "\r\nend", {longLine, "end"}},
       {"line of exactly the longest length", string(kMax, 'y') + "\r\nz", {string(kMax, 'y'), "z"}},
-      {"longer line comes in pieces", string(2 * kMax + 5, 'w') + "\n", {string(kMax, 'w'), string(kMax, 'w'), "wwwww"}},
+      {"longer line keeps its longest length and no more", string(2 * kMax + 5, 'w') + "\r\nz",
+       {string(kMax, 'w'), "z"}},
+      // A setting's key right after the cut is still inside the comment.
+      {"the rest of a long line is never a line", "; " + string(kMax - 2, 'c') + "4009. Graphics support ? 1\n4009. ? 0\n",
+       {"; " + string(kMax - 2, 'c'), "4009. ? 0"}},
   };
 }
 

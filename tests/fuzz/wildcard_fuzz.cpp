@@ -45,11 +45,7 @@ std::vector<std::string> ReferenceLines(std::string_view bytes, std::size_t maxL
     std::string line(bytes.substr(start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
     if (newline != std::string_view::npos && !line.empty() && line.back() == '\r') line.pop_back();
     start = newline == std::string_view::npos ? bytes.size() : newline + 1;
-    std::size_t at = 0;
-    do {
-      lines.push_back(line.substr(at, maxLine));
-      at += maxLine;
-    } while (at < line.size());
+    lines.push_back(line.substr(0, maxLine));
   }
   return lines;
 }
