@@ -14,6 +14,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/opengl_linux.cpp
   platform/linux/opencl_linux.cpp
   platform/linux/clock_linux.cpp
+  platform/linux/file_descriptor.cpp
   platform/linux/output_file_linux.cpp
   platform/linux/xml_reader_linux.cpp
   platform/linux/process_linux.cpp

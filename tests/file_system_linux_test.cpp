@@ -271,6 +271,7 @@ TEST_F(WinePrefixTest, OpenTextReadsLinesByTheSharedRules) {
 
 TEST_F(WinePrefixTest, OpenTextRefusesWhatIsNoReadableFile) {
   ASSERT_EQ(::mkfifo((Root() / "drive_c/Apps/pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", Root() / "drive_c/Apps/zero");
   struct Case {
     const char* name;
     std::wstring path;
@@ -279,6 +280,7 @@ TEST_F(WinePrefixTest, OpenTextRefusesWhatIsNoReadableFile) {
       {"missing", L"C:\\Apps\\missing.config"},
       {"directory", L"C:\\Apps"},
       {"named pipe", L"C:\\Apps\\pipe"},
+      {"device", L"C:\\Apps\\zero"},
       {"link to nothing", L"C:\\Apps\\Velotrace 2023\\CHOOKS\\dangling.dll"},
       {"relative", L"Apps\\x.dll"},
   };

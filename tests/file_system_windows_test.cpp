@@ -74,6 +74,10 @@ TEST_F(Win32FileSystemTest, OpenTextReadsLinesByTheSharedRules) {
 TEST_F(Win32FileSystemTest, OpenTextRefusesWhatIsNoReadableFile) {
   EXPECT_EQ(files_.OpenText(dir_.Path().wstring() + L"\\missing.config"), nullptr);
   EXPECT_EQ(files_.OpenText(Apps().wstring()), nullptr);
+  // A device opens like a file but is none: reading the console would wait
+  // for the user.
+  EXPECT_EQ(files_.OpenText(L"NUL"), nullptr);
+  EXPECT_EQ(files_.OpenText(L"CONIN$"), nullptr);
   EXPECT_EQ(files_.OpenText(Folder() + std::wstring(L"readme.txt\0.x", 13)), nullptr);
 }
 

@@ -383,6 +383,8 @@ TEST_F(PeVersionFiles, WhatIsNotAReadableProgramFileHasNoVersionInformation) {
 
   const fs::path fifo = dir_.Path() / "pipe.dll";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path device = dir_.Path() / "zero.dll";
+  fs::create_symlink("/dev/zero", device);
   // A valid image made larger than any program file, without using the disk.
   const fs::path huge = Write("huge.dll", fakes::BuildPeFile(CompanyOnly()));
   ASSERT_EQ(::truncate(huge.c_str(), (off_t{512} << 20) + 1), 0);
@@ -397,6 +399,7 @@ TEST_F(PeVersionFiles, WhatIsNotAReadableProgramFileHasNoVersionInformation) {
       {"missing file", Wide(dir_.Path() / "missing.dll")},
       {"directory", Wide(dir_.Path())},
       {"named pipe without a writer", Wide(fifo)},
+      {"device", Wide(device)},
       {"file over the size limit", Wide(huge)},
       {"empty file", Wide(empty)},
       {"image without a version resource", Wide(noResource)},

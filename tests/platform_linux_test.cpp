@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -131,13 +132,20 @@ TEST(LibXmlReader, DeliversEveryNodeBeforeAFault) {
   EXPECT_EQ(run.Last(), kXmlMalformed);
 }
 
+// A named pipe would make the open wait for a writer for good, and a device
+// would be read without end: what is not a regular file is not there.
 TEST(LibXmlReader, OpensOnlyExistingRegularFiles) {
+  const fakes::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.Path() / "pipe.xml").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.Path() / "device.xml");
+  const fs::path cases[] = {"/nonexistent/dir/config.xml", dir.Path(), dir.Path() / "pipe.xml",
+                            dir.Path() / "device.xml"};
   linux_backend::LibXmlFactory factory;
-  std::unique_ptr<XmlStream> stream;
-  EXPECT_EQ(factory.OpenReadStream(L"/nonexistent/dir/config.xml", stream), kFileNotFound);
-  EXPECT_EQ(stream, nullptr);
-  EXPECT_FALSE(Succeeded(factory.OpenReadStream(text::FromUtf8(fs::temp_directory_path().string()), stream)));
-  EXPECT_EQ(stream, nullptr);
+  for (const fs::path& path : cases) {
+    std::unique_ptr<XmlStream> stream;
+    EXPECT_EQ(factory.OpenReadStream(text::FromUtf8(path.string()), stream), kFileNotFound) << path;
+    EXPECT_EQ(stream, nullptr) << path;
+  }
 }
 
 TEST(LinuxProcess, ExecutablePathIsThisTestProgram) {

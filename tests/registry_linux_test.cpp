@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -541,6 +542,9 @@ TEST(WineRegistry, EveryOpenFailsWithoutItsHive) {
   TempPrefix onlyMachine;
   onlyMachine.Write("system.reg", "WINE REGISTRY Version 2\n[Software] 1\n");
   fs::create_directory(onlyMachine.dir() / "user.reg");
+  TempPrefix special;
+  ASSERT_EQ(::mkfifo((special.dir() / "system.reg").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", special.dir() / "user.reg");
   TempPrefix empty;
   empty.Write("system.reg", "");
   empty.Write("user.reg", "");
@@ -554,6 +558,7 @@ TEST(WineRegistry, EveryOpenFailsWithoutItsHive) {
       {"no prefix at all", fs::path(), kRegFileNotFound, kRegFileNotFound},
       {"a prefix that does not exist", onlyMachine.dir() / "missing", kRegFileNotFound, kRegFileNotFound},
       {"user.reg is a directory", onlyMachine.dir(), kRegSuccess, kRegFileNotFound},
+      {"a named pipe and a device", special.dir(), kRegFileNotFound, kRegFileNotFound},
       {"empty files are empty hives", empty.dir(), kRegSuccess, kRegSuccess},
   };
   for (const Case& c : cases) {

@@ -68,9 +68,8 @@ std::vector<FoundFile> WineFileSystem::Find(const std::wstring& pattern) {
 std::unique_ptr<TextFile> WineFileSystem::OpenText(const std::wstring& path) {
   const auto file = paths_.ToLinux(path);
   if (!file) return nullptr;
-  auto descriptor = std::make_unique<FileDescriptor>(::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  struct stat info {};
-  if (descriptor->get() < 0 || ::fstat(descriptor->get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  auto descriptor = std::make_unique<FileDescriptor>(OpenRegularFile(*file));
+  if (descriptor->get() < 0) return nullptr;
   return std::make_unique<FileTextFile>(std::move(descriptor));
 }
 

@@ -1,8 +1,9 @@
 #include "platform/linux/memory_linux.h"
 
-#include <fstream>
+#include <optional>
 #include <string>
 
+#include "platform/linux/file_descriptor.h"
 #include "platform/linux/meminfo.h"
 
 namespace platform::linux_backend {
@@ -19,12 +20,8 @@ ProcMemory::ProcMemory(std::filesystem::path root) : root_(std::move(root)) {}
 std::uint32_t ProcMemory::MemoryLoad() {
   // Read up to a bound rather than by the reported size: files under /proc
   // report a size of 0.
-  std::ifstream file(root_ / "proc" / "meminfo", std::ios::binary);
-  if (!file) return 0;
-  std::string text(kLargestFile, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  return ParseMemoryLoad(text);
+  const std::optional<std::string> text = ReadRegularFile(root_ / "proc" / "meminfo", kLargestFile);
+  return text ? ParseMemoryLoad(*text) : 0;
 }
 
 }  // namespace platform::linux_backend

@@ -1,12 +1,12 @@
 #include "platform/linux/registry_linux.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "platform/linux/file_descriptor.h"
 #include "base/text.h"
 #include "base/utf.h"
 
@@ -84,16 +84,7 @@ const RegistryHiveKey* Resolve(const RegistryHiveKey& root, bool machine, std::v
 // The whole text of a hive file; nothing when it is missing, unreadable or far
 // beyond any real hive. An empty file is an empty hive, not a missing one.
 std::optional<std::string> ReadHiveText(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size > kMaxHiveBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
+  return ReadRegularFile(file, kMaxHiveBytes);
 }
 
 // The length the system gives a name: UTF-16 code units.

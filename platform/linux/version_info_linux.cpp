@@ -59,11 +59,9 @@ std::optional<std::string> ResolveFilePath(const std::wstring& path) {
 std::unique_ptr<VersionBlock> PeVersionResources::Load(const std::wstring& path) {
   const auto resolved = ResolveFilePath(path);
   if (!resolved) return nullptr;
-  // Opening without blocking keeps a named pipe from stalling the program;
-  // only a regular file is read.
-  const FileDescriptor file(::open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const FileDescriptor file = OpenRegularFile(*resolved);
   struct stat info {};
-  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0) return nullptr;
   const auto size = static_cast<std::uint64_t>(info.st_size);
   if (size > kMaxFileSize) return nullptr;
 

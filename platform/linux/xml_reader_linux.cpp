@@ -151,7 +151,8 @@ class LibXmlReader final : public XmlReader {
 HResult FailureFromErrno(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR: return kFileNotFound;
+    case ENOTDIR:
+    case EINVAL: return kFileNotFound;  // what is not a regular file is not there
     case EACCES:
     case EPERM: return kAccessDenied;
     default: return kFail;
@@ -162,13 +163,12 @@ HResult FailureFromErrno(int error) {
 
 HResult LibXmlFactory::OpenReadStream(const std::wstring& path, std::unique_ptr<XmlStream>& stream) {
   stream.reset();
-  const int fd = ::open(text::ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const FileDescriptor guard = OpenRegularFile(text::ToUtf8(path));
+  const int fd = guard.get();
   if (fd < 0) return FailureFromErrno(errno);
-  const FileDescriptor guard(fd);
 
   struct stat info {};
   if (::fstat(fd, &info) != 0) return FailureFromErrno(errno);
-  if (!S_ISREG(info.st_mode)) return kAccessDenied;
   if (info.st_size > kMaxDocumentBytes) return kOutOfMemory;
 
   std::string bytes;

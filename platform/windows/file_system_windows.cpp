@@ -1,5 +1,6 @@
 #include "platform/windows/file_system_windows.h"
 
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -72,6 +73,10 @@ std::unique_ptr<TextFile> Win32FileSystem::OpenText(const std::wstring& path) {
   if (HasNul(path)) return nullptr;
   FileOwner file(_wfopen(path.c_str(), L"rb"));
   if (!file) return nullptr;
+  // A device name (CON, NUL, COM1) or a pipe opens as well; only a file on a
+  // disk is read.
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) return nullptr;
   return std::make_unique<StdioTextFile>(std::move(file));
 }
 

@@ -17,22 +17,7 @@ namespace platform::linux_backend::wmi {
 namespace fs = std::filesystem;
 
 std::optional<std::string> ReadFileText(const fs::path& path, std::size_t limit) {
-  // O_NONBLOCK keeps the open itself from waiting on a named pipe; the type
-  // check below then refuses it.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) return std::nullopt;
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  std::string text;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) return text;
-    if (text.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  return ReadRegularFile(path, limit);
 }
 
 std::optional<std::string> ReadValue(const fs::path& path) {
