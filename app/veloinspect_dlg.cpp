@@ -95,14 +95,13 @@ void CVeloInspectDlg::WriteSummaryReport() {
   const int selected = selector.GetCurSel();
   const std::optional<std::wstring> item =
       selected < 0 ? std::nullopt : std::optional<std::wstring>(selector.GetItemText(selected));
-  const report::ReportOutcome outcome =
-      report::WriteSummaryReport(sysInfo_.results, systemInfoCollected_, item, host_.clock, host_.outputs);
-  if (!outcome.created) {
-    ShowError(outcome.text);
+  lastReport_ = report::WriteSummaryReport(sysInfo_.results, systemInfoCollected_, item, host_.clock, host_.outputs);
+  if (!lastReport_->created) {
+    ShowError(lastReport_->text);
     return;
   }
   ui::ListView& list = view_.StatusList();
-  list.InsertItem(list.GetItemCount(), outcome.text, ui::kNoImage);
+  list.InsertItem(list.GetItemCount(), lastReport_->text, ui::kNoImage);
 }
 
 void CVeloInspectDlg::OnClose() {
@@ -150,7 +149,10 @@ std::wstring CVeloInspectDlg::GetSelectedVersionText() const {
   return selector.GetItemText(selected);
 }
 
-bool CVeloInspectDlg::ReadConfig() { return ::ReadConfig(host_.xml, host_.process, host_.console, sysInfo_); }
+bool CVeloInspectDlg::ReadConfig() {
+  configFault_.reset();
+  return ::ReadConfig(host_.xml, host_.process, host_.console, sysInfo_, &configFault_);
+}
 
 // The selector is filled in the order of the versions, so that item i
 // stands for version i.

@@ -3,13 +3,16 @@
 // model and reaches its window only through MainDialogView.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/main_dialog_view.h"
+#include "model/config_reader.h"
 #include "model/notifier.h"
 #include "model/sys_info.h"
 #include "platform/platform.h"
 #include "product/installed_versions.h"
+#include "report/summary_report.h"
 #include "ui/sysinfo_dlg.h"
 
 class CVeloInspectDlg final : public app::MainDialogCommands, public CollectionSink, public ui::CategorySource {
@@ -46,6 +49,11 @@ class CVeloInspectDlg final : public app::MainDialogCommands, public CollectionS
   const VersionList& Versions() const { return versions_; }
   const std::wstring& LastInstalledVersion() const { return lastInstalledVersion_; }
   const std::wstring& OpenGLExtensions() const { return openGLExtensions_; }
+  // The fault that ended the reading of config.xml early, if one did: the
+  // window says nothing of it, the report command does.
+  const std::optional<ConfigFault>& ConfigFaultSeen() const { return configFault_; }
+  // What became of the last "Create report", if there was one.
+  const std::optional<report::ReportOutcome>& LastReport() const { return lastReport_; }
 
  private:
   // The title of every message box of the program: the executable's file
@@ -63,6 +71,8 @@ class CVeloInspectDlg final : public app::MainDialogCommands, public CollectionS
   std::wstring lastInstalledVersion_;
   std::wstring openGLExtensions_;
   bool systemInfoCollected_ = false;
+  std::optional<ConfigFault> configFault_;
+  std::optional<report::ReportOutcome> lastReport_;
 };
 
 // The result a dialog ends with when it is cancelled or closed.

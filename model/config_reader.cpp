@@ -38,11 +38,13 @@ class ConfigWalk {
   ConfigWalk(XmlReader& reader, platform::Console& console, CSysInfo& info)
       : reader_(reader), console_(console), info_(info) {}
 
-  bool Run() {
+  bool Run(std::optional<ConfigFault>* fault) {
     XmlNodeType type = XmlNodeType::None;
-    while (reader_.Read(type) == platform::kOk) {
+    HResult hr = platform::kOk;
+    while ((hr = reader_.Read(type)) == platform::kOk) {
       if (!HandleNode(type)) return false;
     }
+    if (fault && hr != platform::kFalse) *fault = ConfigFault{hr, reader_.Position()};
     return true;
   }
 
@@ -194,7 +196,8 @@ std::wstring ConfigFilePath(platform::Process& process) {
   return directory + separator + L"config.xml";
 }
 
-bool ReadConfig(platform::XmlFactory& xml, platform::Process& process, platform::Console& console, CSysInfo& info) {
+bool ReadConfig(platform::XmlFactory& xml, platform::Process& process, platform::Console& console, CSysInfo& info,
+                std::optional<ConfigFault>* fault) {
   const std::wstring path = ConfigFilePath(process);
 
   std::unique_ptr<platform::XmlStream> stream;
@@ -217,7 +220,7 @@ bool ReadConfig(platform::XmlFactory& xml, platform::Process& process, platform:
     return false;
   }
   // The reader goes before the stream it reads from.
-  const bool ok = ConfigWalk(*reader, console, info).Run();
+  const bool ok = ConfigWalk(*reader, console, info).Run(fault);
   reader.reset();
   return ok;
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/cpu.h"
 #include "platform/display.h"
 #include "platform/file_system.h"
+#include "platform/incidents.h"
 #include "platform/memory.h"
 #include "platform/opencl.h"
 #include "platform/opengl.h"
@@ -44,6 +46,11 @@ class HostPlatform {
  public:
   virtual ~HostPlatform() = default;
   virtual Platform& Get() = 0;
+  // Where the installations are looked for, as a message names it: "the Wine
+  // prefix /home/ana/.wine", "the registry".
+  virtual std::wstring InstallationsPlace() = 0;
+  // What the backends could not answer so far in this run.
+  virtual const Incidents& Seen() = 0;
 };
 
 std::unique_ptr<HostPlatform> CreateHostPlatform();

@@ -29,6 +29,13 @@ class XmlStream {
   virtual ~XmlStream() = default;
 };
 
+// Where in the document the reader is: lines and columns count from 1, and
+// 0 means unknown.
+struct XmlPosition {
+  unsigned line = 0;
+  unsigned column = 0;
+};
+
 class XmlReader {
  public:
   virtual ~XmlReader() = default;
@@ -46,6 +53,8 @@ class XmlReader {
   virtual HResult MoveToNextAttribute() = 0;
   // True for an attribute that was not written but supplied as a default.
   virtual bool IsDefault() = 0;
+  // After a fault, where the fault is; otherwise where the current node is.
+  virtual XmlPosition Position() = 0;
 };
 
 class XmlFactory {

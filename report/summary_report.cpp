@@ -143,14 +143,22 @@ ReportOutcome WriteSummaryReport(const OwningList<SystemInfoResults>& results, b
                                  platform::OutputFiles& files) {
   const std::wstring name = ReportFileName(selectedItem);
   const platform::LocalDate today = clock.Today();
-  const std::unique_ptr<platform::OutputFile> file = IsBareFileName(name) ? files.Create(name) : nullptr;
-  if (!file) return ReportOutcome{false, std::wstring(kCreateFailed)};
+  const std::wstring path = files.FullPath(name);
+  if (!IsBareFileName(name)) {
+    return ReportOutcome{false, std::wstring(kCreateFailed), path,
+                         L"the version's name holds a character that cannot stand in a file name"};
+  }
+  const std::unique_ptr<platform::OutputFile> file = files.Create(name);
+  if (!file) return ReportOutcome{false, std::wstring(kCreateFailed), path, files.FailureReason()};
 
   const std::string bytes = EncodeReportText(SummaryReportText(results, systemInfoCollected, selectedItem, today));
   const bool written = file->Write(bytes);
+  // A failed write is the reason even when the close fails as well.
+  std::wstring reason = written ? L"" : file->FailureReason();
   const bool closed = file->Close();
-  if (!written || !closed) return ReportOutcome{false, WriteFailedMessage(files.FullPath(name))};
-  return ReportOutcome{true, std::wstring(kReportCreated)};
+  if (written && !closed) reason = file->FailureReason();
+  if (!written || !closed) return ReportOutcome{false, WriteFailedMessage(path), path, reason};
+  return ReportOutcome{true, std::wstring(kReportCreated), path, L""};
 }
 
 }  // namespace report

@@ -35,10 +35,14 @@ std::wstring SummaryReportText(const OwningList<SystemInfoResults>& results, boo
 std::string EncodeReportText(std::wstring_view text);
 
 // What became of a report: written, with the status row's text "Summary
-// report created", or not, with the message that tells the user why.
+// report created", or not, with the message that tells the user why. The
+// full path and, on failure, the system's reason are for those who run the
+// report from a script; the window shows only the message.
 struct ReportOutcome {
   bool created = false;
   std::wstring text;
+  std::wstring path;
+  std::wstring reason;
 };
 
 // Writes the report file. A report cut short by a failure stays in the file

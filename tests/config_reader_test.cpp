@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "fakes/fake_platform.h"
@@ -47,8 +48,8 @@ class ConfigDirectory {
   }
   fs::path ConfigPath() const { return dir_.Path() / "config.xml"; }
 
-  bool Read(CSysInfo& info) {
-    return ReadConfig(host_->Get().xml, process, console, info);
+  bool Read(CSysInfo& info, std::optional<ConfigFault>* fault = nullptr) {
+    return ReadConfig(host_->Get().xml, process, console, info, fault);
   }
 
   fakes::FakeProcess process;
@@ -124,6 +125,38 @@ TEST(ReadConfig, DocumentsGiveTheDeclaredRecords) {
     EXPECT_EQ(Describe(info), c.want) << c.name;
     EXPECT_EQ(dir.console.printed, c.printed) << c.name;
     EXPECT_TRUE(info.results.empty()) << c.name;
+  }
+}
+
+// The report command names the place of the fault that cut the walk short;
+// a document read to its end has none.
+TEST(ReadConfig, TheFaultThatEndsTheWalkIsKeptWithItsLine) {
+  struct Case {
+    const char* name;
+    std::string document;
+    unsigned wantLine;  // 0: no fault
+  };
+  const Case cases[] = {
+      {"a whole document", "<r>\n<FT></FT>\n</r>\n", 0},
+      {"cut short on line 3", "<r>\n<FT></FT>\n<CONFIG></CONF", 3},
+      {"a mismatched end tag on line 2", "<r>\n<FT></CONFIG>\n</r>", 2},
+      {"a document type declaration", "<!DOCTYPE r [<!ENTITY e \"x\">]><r><FT></FT></r>", 1},
+      {"an empty file", "", 1},
+  };
+  for (const Case& c : cases) {
+    ConfigDirectory dir;
+    dir.Write(c.document);
+    CSysInfo info;
+    std::optional<ConfigFault> fault;
+    EXPECT_TRUE(dir.Read(info, &fault)) << c.name;
+    if (c.wantLine == 0) {
+      EXPECT_FALSE(fault) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(fault) << c.name;
+    EXPECT_LT(fault->result, 0) << c.name;
+    EXPECT_EQ(fault->position.line, c.wantLine) << c.name;
+    EXPECT_GT(fault->position.column, 0u) << c.name;
   }
 }
 

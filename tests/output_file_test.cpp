@@ -109,9 +109,28 @@ TEST_F(InWorkingDirectory, NamesThatCannotBeCreatedGiveNoFile) {
   ASSERT_EQ(mkfifo((Dir() / "pipe.txt").c_str(), 0644), 0);
   cases.push_back({"FIFO", L"pipe.txt"});
 #endif
-  for (const Case& c : cases) EXPECT_EQ(files_.Create(c.path), nullptr) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(files_.Create(c.path), nullptr) << c.name;
+    EXPECT_FALSE(files_.FailureReason().empty()) << c.name;
+  }
   EXPECT_FALSE(fs::exists(Dir() / "report")) << "the part before the NUL";
 }
+
+#ifndef _WIN32
+// Someone who may write into a shared folder puts a link at the report's
+// name; writing through it would empty a file of their choosing.
+TEST_F(InWorkingDirectory, ASymbolicLinkAtTheNameIsRefusedAndItsTargetKept) {
+  std::ofstream(Dir() / "precious.txt", std::ios::binary) << "precious";
+  fs::create_symlink(Dir() / "precious.txt", Dir() / "report.txt");
+  fs::create_symlink(Dir() / "nowhere.txt", Dir() / "dangling.txt");
+
+  EXPECT_EQ(files_.Create(L"report.txt"), nullptr);
+  EXPECT_NE(files_.FailureReason().find(L"symbolic link"), std::wstring::npos) << files_.FailureReason();
+  EXPECT_EQ(ReadBytes(Dir() / "precious.txt"), "precious");
+  EXPECT_EQ(files_.Create(L"dangling.txt"), nullptr) << "a dangling link would create its target";
+  EXPECT_FALSE(fs::exists(Dir() / "nowhere.txt"));
+}
+#endif
 
 // The whole report through the real files: the stored bytes exactly (no
 // second carriage return from a text mode), replacing an earlier report.

@@ -2,7 +2,8 @@
 # Starts the real program on its own Xvfb display, as a user would:
 #  - with config.xml beside it, the main window appears and stays;
 #  - without it, the error message appears, and once dismissed with Enter the
-#    process ends.
+#    process ends;
+#  - without a display, it says so and ends.
 # A screenshot of each is left in $SCREENSHOT_DIR when that is set.
 set -euo pipefail
 source "$(dirname "$0")/display_lib.sh"
@@ -59,5 +60,14 @@ if box="$(wait_window "VeloInspect" 20)"; then
 else
   check "missing config.xml shows the message box" false
 fi
+
+# Without any display: one line that says so and names the report command,
+# and a failing status, where Qt would abort with its advice to reinstall.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/with-config/VeloInspect" >/dev/null 2>"$work/no-display.txt" ||
+  status=$?
+check "without a display the program ends with status 1" test "$status" = 1
+check "... saying so in one line that names veloinspect-report" \
+  bash -c "[[ \$(wc -l <'$work/no-display.txt') == 1 ]] && grep -q 'no display.*veloinspect-report' '$work/no-display.txt'"
 
 finish_checks "startup test"

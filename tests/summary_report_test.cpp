@@ -50,8 +50,10 @@ struct Dialog {
   fakes::RecordingMessageBox messages;
   fakes::FakeListView statusList;
 
+  report::ReportOutcome outcome;
+
   void WriteReport() {
-    const report::ReportOutcome outcome = report::WriteSummaryReport(model.results, collected, selected, clock, files);
+    outcome = report::WriteSummaryReport(model.results, collected, selected, clock, files);
     if (outcome.created) {
       statusList.InsertItem(statusList.GetItemCount(), outcome.text, ui::kNoImage);
     } else {
@@ -219,6 +221,9 @@ TEST(ReportFailure, FileThatCannotBeCreatedShowsTheMessageAndAddsNoRow) {
   EXPECT_EQ(dialog.files.created, (std::vector<std::wstring>{L"Velotrace Inspector summary for velotrace 2024.txt"}));
   EXPECT_TRUE(dialog.files.files.empty());
   EXPECT_TRUE(dialog.statusList.rows.empty());
+  // For the report command: which file and the system's reason.
+  EXPECT_EQ(dialog.outcome.path, L"C:\\Users\\support\\Velotrace Inspector summary for velotrace 2024.txt");
+  EXPECT_EQ(dialog.outcome.reason, L"Access is denied.");
 }
 
 // The report is written into the working directory only: a selected text
@@ -277,10 +282,13 @@ TEST(ReportFailure, FullDiskAtWriteOrCloseShowsTheMessageWithTheFullPath) {
     std::string name;
     std::size_t capacity;
     bool closeFails;
+    std::wstring reason;
   };
   const std::vector<Case> cases = {
-      {"disk full while writing", 19, false},
-      {"disk full only at close", std::string::npos, true},
+      {"disk full while writing", 19, false, L"There is not enough space on the disk."},
+      {"disk full only at close", std::string::npos, true, L"The network path was not found."},
+      {"the write's failure is the reason when the close fails too", 19, true,
+       L"There is not enough space on the disk."},
   };
   for (const Case& c : cases) {
     Dialog dialog;
@@ -301,6 +309,7 @@ TEST(ReportFailure, FullDiskAtWriteOrCloseShowsTheMessageWithTheFullPath) {
         << c.name;
     EXPECT_EQ(dialog.messages.shown[0].icon, ui::MessageIcon::Error) << c.name;
     EXPECT_TRUE(dialog.statusList.rows.empty()) << c.name;
+    EXPECT_EQ(dialog.outcome.reason, c.reason) << c.name;
   }
 }
 

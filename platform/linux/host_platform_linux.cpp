@@ -2,6 +2,7 @@
 // live in a Wine prefix: its registry files and its drives. The machine
 // itself answers from /proc, /sys, Mesa's EGL, the OpenCL loader and XRandR,
 // and WQL statements run against classes read from those.
+#include "base/utf.h"
 #include "platform/linux/clock_linux.h"
 #include "platform/linux/display_linux.h"
 #include "platform/linux/file_system_linux.h"
@@ -26,13 +27,19 @@ namespace {
 class LinuxHostPlatform final : public HostPlatform {
  public:
   Platform& Get() override { return bundle_; }
+  std::wstring InstallationsPlace() override {
+    return prefix_.empty() ? L"a Wine prefix (neither WINEPREFIX nor HOME is set)"
+                           : L"the Wine prefix " + text::FromUtf8(prefix_.native());
+  }
+  const Incidents& Seen() override { return incidents_; }
 
  private:
   const std::filesystem::path prefix_ = linux_backend::FindWinePrefix();
+  Incidents incidents_;
   linux_backend::LibXmlFactory xml_;
   linux_backend::LinuxProcess process_;
   linux_backend::StdoutConsole console_;
-  linux_backend::WineRegistry registry_{prefix_};
+  linux_backend::WineRegistry registry_{prefix_, &incidents_};
   linux_backend::WineFileSystem files_{linux_backend::WinePathMapper(prefix_)};
   linux_backend::WineVersionResources versions_{prefix_};
   linux_backend::wmi::WqlEngine wmi_{linux_backend::wmi::MakeLinuxClasses("/")};

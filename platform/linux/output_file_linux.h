@@ -16,9 +16,13 @@ class LinuxOutputFiles final : public OutputFiles {
   // the program. A path holding a NUL is refused, since the system would
   // see only the part before it.
   std::unique_ptr<OutputFile> Create(const std::wstring& path) override;
+  std::wstring FailureReason() const override { return reason_; }
   // The path against the current working directory; the path unchanged when
   // that directory cannot be told (it was removed).
   std::wstring FullPath(const std::wstring& path) override;
+
+ private:
+  std::wstring reason_;
 };
 
 }  // namespace platform::linux_backend

@@ -1,5 +1,6 @@
 #include "platform/linux/registry_linux.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -87,6 +88,12 @@ std::optional<std::string> ReadHiveText(const std::filesystem::path& file) {
   return ReadRegularFile(file, kMaxHiveBytes);
 }
 
+std::wstring ReadFailureReason(int error) {
+  if (error == EINVAL) return L"it is not a regular file";
+  if (error == EFBIG) return L"it is larger than any real registry file (" + std::to_wstring(kMaxHiveBytes >> 20) + L" MB)";
+  return text::FromUtf8(std::error_code(error, std::generic_category()).message());
+}
+
 // The length the system gives a name: UTF-16 code units.
 std::size_t Utf16Length(const std::wstring& name) {
   std::size_t units = name.size();
@@ -106,7 +113,8 @@ std::filesystem::path FindWinePrefix() {
   return {};
 }
 
-WineRegistry::WineRegistry(std::filesystem::path prefix) : prefix_(std::move(prefix)) {}
+WineRegistry::WineRegistry(std::filesystem::path prefix, Incidents* incidents)
+    : prefix_(std::move(prefix)), incidents_(incidents) {}
 
 WineRegistry::Hive& WineRegistry::HiveOf(RegistryRoot root) {
   return root == RegistryRoot::LocalMachine ? machine_ : user_;
@@ -117,8 +125,11 @@ const RegistryHiveKey* WineRegistry::LoadedRoot(RegistryRoot root) {
   if (!hive.loaded) {
     hive.loaded = true;
     if (!prefix_.empty()) {
-      if (const std::optional<std::string> text = ReadHiveText(prefix_ / hive.fileName)) {
+      const std::filesystem::path file = prefix_ / hive.fileName;
+      if (const std::optional<std::string> text = ReadHiveText(file)) {
         hive.root = ParseRegistryHive(*text);
+      } else if (incidents_ != nullptr) {
+        incidents_->Add(L"cannot read " + text::FromUtf8(file.native()) + L": " + ReadFailureReason(errno));
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/incidents.h"
 #include "platform/linux/registry_hive.h"
 #include "platform/registry.h"
 
@@ -19,8 +20,9 @@ std::filesystem::path FindWinePrefix();
 
 class WineRegistry final : public Registry {
  public:
-  // Nothing is read until a key of a hive is first opened.
-  explicit WineRegistry(std::filesystem::path prefix);
+  // Nothing is read until a key of a hive is first opened. A hive file that
+  // is there but cannot be read is noted in `incidents`, when given.
+  explicit WineRegistry(std::filesystem::path prefix, Incidents* incidents = nullptr);
   WineRegistry(const WineRegistry&) = delete;
   WineRegistry& operator=(const WineRegistry&) = delete;
 
@@ -52,6 +54,7 @@ class WineRegistry final : public Registry {
   const OpenedKey* Find(RegistryKey key) const;
 
   std::filesystem::path prefix_;
+  Incidents* incidents_;
   Hive machine_{"system.reg"};
   Hive user_{"user.reg"};
   // Slot i holds the key whose handle is i + 1; closed slots are reused.

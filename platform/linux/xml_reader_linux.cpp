@@ -45,8 +45,14 @@ class FileStream final : public XmlStream {
 
 int CloseNothing(void*) { return 0; }
 
-void IgnoreStructuredError(void*, const xmlError*) {}
-void IgnoreReaderError(void*, const char*, xmlParserSeverities, xmlTextReaderLocatorPtr) {}
+// Faults end the walk through Read's result and are never printed; the first
+// one's place is kept for the caller.
+void KeepFirstError(void* place, const xmlError* error) {
+  auto* position = static_cast<XmlPosition*>(place);
+  if (!error || position->line != 0 || error->level < XML_ERR_ERROR) return;
+  position->line = error->line > 0 ? static_cast<unsigned>(error->line) : 0;
+  position->column = error->int2 > 0 ? static_cast<unsigned>(error->int2) : 0;
+}
 
 struct TextReaderDeleter {
   void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
@@ -71,9 +77,9 @@ class LibXmlReader final : public XmlReader {
     reader_.reset(xmlReaderForIO(&FileStream::ReadCallback, &CloseNothing, file, "config.xml", nullptr,
                                  XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
     if (!reader_) return kOutOfMemory;
-    // Faults end the walk through Read's result; libxml2 must not print them.
-    xmlTextReaderSetErrorHandler(reader_.get(), &IgnoreReaderError, nullptr);
-    xmlTextReaderSetStructuredErrorHandler(reader_.get(), reinterpret_cast<xmlStructuredErrorFunc>(&IgnoreStructuredError), nullptr);
+    fault_ = XmlPosition{};
+    xmlTextReaderSetStructuredErrorHandler(reader_.get(), reinterpret_cast<xmlStructuredErrorFunc>(&KeepFirstError),
+                                           &fault_);
     failure_ = kOk;
     return kOk;
   }
@@ -118,6 +124,14 @@ class LibXmlReader final : public XmlReader {
 
   bool IsDefault() override { return reader_ && xmlTextReaderIsDefault(reader_.get()) == 1; }
 
+  XmlPosition Position() override {
+    if (failure_ != kOk && fault_.line != 0) return fault_;
+    if (!reader_) return XmlPosition{};
+    const int line = xmlTextReaderGetParserLineNumber(reader_.get());
+    const int column = xmlTextReaderGetParserColumnNumber(reader_.get());
+    return XmlPosition{line > 0 ? static_cast<unsigned>(line) : 0u, column > 0 ? static_cast<unsigned>(column) : 0u};
+  }
+
  private:
   HResult Move(int (*move)(xmlTextReaderPtr)) {
     if (!reader_) return kFail;
@@ -146,6 +160,7 @@ class LibXmlReader final : public XmlReader {
   std::unique_ptr<xmlTextReader, TextReaderDeleter> reader_;
   bool prohibitDtd_ = false;
   HResult failure_ = kOk;
+  XmlPosition fault_;
 };
 
 HResult FailureFromErrno(int error) {

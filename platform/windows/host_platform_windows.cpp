@@ -22,8 +22,11 @@ namespace {
 class WindowsHostPlatform final : public HostPlatform {
  public:
   Platform& Get() override { return bundle_; }
+  std::wstring InstallationsPlace() override { return L"the registry"; }
+  const Incidents& Seen() override { return incidents_; }
 
  private:
+  Incidents incidents_;
   windows_backend::XmlLiteFactory xml_;
   windows_backend::Win32Wmi wmi_;
   windows_backend::WindowsProcess process_{[this] { wmi_.Disconnect(); }};

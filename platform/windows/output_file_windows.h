@@ -15,8 +15,12 @@ class Win32OutputFiles final : public OutputFiles {
   // write to it. A path holding a NUL is refused, since the system would see
   // only the part before it.
   std::unique_ptr<OutputFile> Create(const std::wstring& path) override;
+  std::wstring FailureReason() const override { return reason_; }
   // The system's full path name; the path unchanged when it has none.
   std::wstring FullPath(const std::wstring& path) override;
+
+ private:
+  std::wstring reason_;
 };
 
 }  // namespace platform::windows_backend

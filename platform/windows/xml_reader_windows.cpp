@@ -56,6 +56,13 @@ class XmlLiteReader final : public XmlReader {
   HResult MoveToFirstAttribute() override { return reader_->MoveToFirstAttribute(); }
   HResult MoveToNextAttribute() override { return reader_->MoveToNextAttribute(); }
   bool IsDefault() override { return reader_->IsDefault() != FALSE; }
+  platform::XmlPosition Position() override {
+    UINT line = 0;
+    UINT column = 0;
+    if (FAILED(reader_->GetLineNumber(&line))) line = 0;
+    if (FAILED(reader_->GetLinePosition(&column))) column = 0;
+    return platform::XmlPosition{line, column};
+  }
 
  private:
   static platform::XmlNodeType Map(::XmlNodeType node) {

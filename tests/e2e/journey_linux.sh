@@ -110,6 +110,36 @@ check "an unknown version fails with 1 and names the installed ones" exit_status
 check "... on standard error" grep -q 'installed: velotrace 2023, velotrace 2024' "$work/err.txt"
 check "a wrong command line fails with 2" exit_status 2 "$command" --verbose
 check "a folder that does not exist fails with 1" exit_status 1 "$command" --output "$work/missing/folder"
+check "... before collecting, and says which folder and why" \
+  grep -qF "cannot write into $work/missing/folder: No such file or directory" "$work/err.txt"
+
+# A symbolic link at the report's name is refused and what it points to kept.
+mkdir -p "$work/shared"
+printf 'precious\n' >"$work/precious.txt"
+ln -s "$work/precious.txt" "$work/shared/$report_name"
+check "a symbolic link at the report's name fails with 1" exit_status 1 "$command" --output "$work/shared"
+check "... leaves the file it points to alone" cmp <(printf 'precious\n') "$work/precious.txt"
+check "... and names the path and the reason" \
+  grep -qF "the report $work/shared/$report_name was not written: a symbolic link stands at that name" "$work/err.txt"
+
+# A report that is written but incomplete says what it misses and exits with 4.
+mkdir -p "$work/cut-config" "$work/cut-out"
+cp "$command" "$work/cut-config/"
+head -c 300 "$build/config.xml" >"$work/cut-config/config.xml"
+check "a config.xml cut short gives a report and exits with 4" \
+  exit_status 4 "$work/cut-config/veloinspect-report" --output "$work/cut-out"
+check "... and names the file, the line and the column of the fault" \
+  grep -qE "report incomplete: $work/cut-config/config.xml stopped at a fault \(0x[0-9a-f]{8}\) at line [0-9]+, column [0-9]+" \
+  "$work/err.txt"
+check "... the report is there all the same" test -s "$work/cut-out/Velotrace Inspector summary.txt" -o -s "$work/cut-out/$report_name"
+mkdir -p "$work/no-prefix"
+check "no installation found gives a report and exits with 4" \
+  exit_status 4 env WINEPREFIX="$work/no-prefix" "$command" --output "$work/no-prefix"
+check "... naming the prefix looked in" \
+  grep -qF "report incomplete: no Velotrace installation found in the Wine prefix $work/no-prefix" "$work/err.txt"
+check "... and the registry file it could not read" grep -qF "cannot read $work/no-prefix/system.reg: No such file or directory" "$work/err.txt"
+check "the demo installations make a complete report" exit_status 0 "$command" --output "$work/addin"
+check "... with nothing on standard error" test ! -s "$work/err.txt"
 mkdir -p "$work/no-config"
 cp "$command" "$work/no-config/"
 check "without config.xml the command fails with 1" exit_status 1 "$work/no-config/veloinspect-report"

@@ -47,6 +47,7 @@ class MemoryOutputFiles final : public platform::OutputFiles {
     return std::make_unique<Handle>(*this, file);
   }
   std::wstring FullPath(const std::wstring& path) override { return folder + path; }
+  std::wstring FailureReason() const override { return createFails ? L"Access is denied." : L""; }
 
  private:
   class Handle final : public platform::OutputFile {
@@ -56,17 +57,21 @@ class MemoryOutputFiles final : public platform::OutputFiles {
       if (file_.closed) return false;
       const std::size_t room = owner_.capacity - std::min(owner_.capacity, file_.bytes.size());
       file_.bytes.append(bytes.substr(0, room));
+      if (bytes.size() > room) reason_ = L"There is not enough space on the disk.";
       return bytes.size() <= room;
     }
     bool Close() override {
       if (file_.closed) return false;
       file_.closed = true;
+      if (owner_.closeFails) reason_ = L"The network path was not found.";
       return !owner_.closeFails;
     }
+    std::wstring FailureReason() const override { return reason_; }
 
    private:
     MemoryOutputFiles& owner_;
     File& file_;
+    std::wstring reason_;
   };
 };
 

@@ -99,6 +99,8 @@ class ScriptedXmlReader final : public platform::XmlReader {
     return platform::kOk;
   }
   bool IsDefault() override { return false; }
+  // The fault's place is the position after the last node.
+  platform::XmlPosition Position() override { return platform::XmlPosition{static_cast<unsigned>(current_) + 1, 7}; }
 
  private:
   const ScriptedNode& Node() const { return nodes_[static_cast<std::size_t>(current_)]; }

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "app/veloinspect_dlg.h"
+#include "model/config_reader.h"
+#include "product/velo_version.h"
 #include "base/text.h"
 #include "base/utf.h"
 #include "platform/platform.h"
@@ -34,7 +36,10 @@ const wchar_t* const kUsage =
     L"  --help          show this text and stop\n"
     L"\n"
     L"Problems are reported on standard error. The exit status is 0 when the\n"
-    L"report was written, 1 when it was not, and 2 for a wrong command line.";
+    L"report was written, 1 when it was not, 2 for a wrong command line, and 4\n"
+    L"when it was written but is incomplete: config.xml stopped at a fault, no\n"
+    L"installation was found, or a driver did not answer; standard error then\n"
+    L"says what is missing, one line each.";
 
 // The diagnostics of reading config.xml go to standard error, so that
 // standard output holds only what the command itself says.
@@ -95,6 +100,52 @@ int Fail(const std::wstring& programName, const std::wstring& message) {
   return kExitFailure;
 }
 
+// Why --output cannot be written into, or nothing when it names a folder.
+std::optional<std::wstring> OutputFolderProblem(const std::wstring& folder) {
+  std::error_code failed;
+  const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(folder), failed);
+  if (std::filesystem::is_directory(status)) return std::nullopt;
+  if (std::filesystem::exists(status)) return L"it is not a folder";
+  return failed ? text::FromUtf8(failed.message()) : L"no such folder";
+}
+
+std::wstring ConfigFaultLine(const std::wstring& path, const ConfigFault& fault) {
+  std::wstring line = path + L" stopped at a fault (0x" + text::Hex8(static_cast<std::uint32_t>(fault.result)) + L")";
+  if (fault.position.line != 0) {
+    line += L" at line " + std::to_wstring(fault.position.line) + L", column " + std::to_wstring(fault.position.column);
+  }
+  return line + L"; everything it declares after that is missing";
+}
+
+// True when the folder a version names exists, as far as its files can be
+// reached: a drive letter that leads nowhere makes every product value "?".
+bool FolderExists(platform::FileSystem& files, std::wstring folder) {
+  while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+  if (folder.empty()) return false;
+  // A drive's root has no entry of its own in its parent; look into it.
+  if (folder.size() == 2 && folder[1] == L':') return !files.Find(folder + L"\\*").empty();
+  for (const platform::FoundFile& found : files.Find(folder)) {
+    if (found.directory) return true;
+  }
+  return false;
+}
+
+// What makes the report incomplete before the machine is asked anything.
+std::vector<std::wstring> InstallationGaps(CVeloInspectDlg& dialog, platform::HostPlatform& host,
+                                           platform::Platform& machine) {
+  std::vector<std::wstring> gaps;
+  if (dialog.ConfigFaultSeen()) {
+    gaps.push_back(ConfigFaultLine(ConfigFilePath(machine.process), *dialog.ConfigFaultSeen()));
+  }
+  if (dialog.Versions().empty()) gaps.push_back(L"no Velotrace installation found in " + host.InstallationsPlace());
+  return gaps;
+}
+
+int Incomplete(const std::wstring& programName, const std::vector<std::wstring>& gaps) {
+  for (const std::wstring& gap : gaps) WriteLine(stderr, programName + L": report incomplete: " + gap);
+  return kExitIncomplete;
+}
+
 }  // namespace
 
 int RunReportCommand(const std::wstring& programName, const std::vector<std::wstring>& arguments,
@@ -109,6 +160,14 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
   if (options->help) {
     WriteLine(stdout, Usage(programName));
     return kExitOk;
+  }
+
+  // A folder that cannot take the report is said before the collection, not
+  // after it.
+  if (options->output) {
+    if (const std::optional<std::wstring> problem = OutputFolderProblem(*options->output)) {
+      return Fail(programName, L"cannot write into " + *options->output + L": " + *problem);
+    }
   }
 
   const auto host = platform::CreateHostPlatform();
@@ -132,6 +191,9 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     for (int i = 0; i < selector.GetCount(); ++i) {
       WriteLine(stdout, (i == selector.GetCurSel() ? L"* " : L"  ") + selector.GetItemText(i));
     }
+    if (selector.GetCount() == 0) {
+      WriteLine(stderr, programName + L": no Velotrace installation found in " + host->InstallationsPlace());
+    }
     return kExitOk;
   }
 
@@ -152,24 +214,32 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     }
   }
 
+  std::vector<std::wstring> gaps = InstallationGaps(dialog, *host, machine);
+  const int selected = selector.GetCurSel();
+  if (selected >= 0 && static_cast<std::size_t>(selected) < dialog.Versions().size()) {
+    const CVeloVersion& version = *dialog.Versions()[static_cast<std::size_t>(selected)];
+    if (version.directory != CVeloVersion::kPlaceholder && !FolderExists(machine.files, version.directory)) {
+      gaps.push_back(L"the installation folder " + version.directory + L" of " + version.name +
+                     L" cannot be reached");
+    }
+  }
+
   dialog.OnSysInfo();
 
   if (options->output) {
     std::error_code failed;
     std::filesystem::current_path(std::filesystem::path(*options->output), failed);
-    if (failed) return Fail(programName, L"cannot write into " + *options->output);
+    if (failed) return Fail(programName, L"cannot write into " + *options->output + L": " + text::FromUtf8(failed.message()));
   }
-  const int rowsBefore = view.Status().GetItemCount();
   dialog.OnCreateReport();
-  const int rows = view.Status().GetItemCount();
-  if (rows == rowsBefore || view.Status().StatusText(rows - 1) != L"Summary report created") {
-    return Fail(programName, L"the report was not written");
+  const std::optional<report::ReportOutcome>& outcome = dialog.LastReport();
+  if (!outcome || !outcome->created) {
+    return Fail(programName, outcome ? L"the report " + outcome->path + L" was not written: " + outcome->reason
+                                     : L"the report was not written");
   }
-  const int selected = selector.GetCurSel();
-  const std::optional<std::wstring> item =
-      selected < 0 ? std::nullopt : std::optional<std::wstring>(selector.GetItemText(selected));
-  WriteLine(stdout, machine.outputs.FullPath(report::ReportFileName(item)));
-  return kExitOk;
+  WriteLine(stdout, outcome->path);
+  for (const std::wstring& incident : host->Seen().Lines()) gaps.push_back(incident);
+  return gaps.empty() ? kExitOk : Incomplete(programName, gaps);
 }
 
 }  // namespace ui::headless

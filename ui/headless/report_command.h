@@ -12,6 +12,8 @@ namespace ui::headless {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// The report was written, but something it should hold is missing.
+inline constexpr int kExitIncomplete = 4;
 
 // `arguments` without the program's name; `nativeWindow` as for
 // HeadlessMainDialog. Returns the process's exit status.
