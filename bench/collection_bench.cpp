@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,10 @@ BENCHMARK(BM_AddInSurvey)->ArgNames({"files"})->Arg(1000)->Arg(100000)->Unit(ben
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The host asks its drivers through copies of this program.
+  std::vector<std::wstring> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(text::FromUtf8(argv[i]));
+  if (const std::optional<int> status = platform::AnswerDriverProbe(arguments)) return *status;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RegisterDeliveredItems();

@@ -6,6 +6,8 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl opengl)
 
 add_library(veloinspect_platform STATIC
   platform/x86_cpu.cpp
+  platform/driver_probe.cpp
+  platform/linux/child_process_linux.cpp
   platform/linux/meminfo.cpp
   platform/linux/memory_linux.cpp
   platform/linux/security_linux.cpp
@@ -56,7 +58,8 @@ add_library(veloinspect_platform STATIC
   platform/linux/wmi/wql_engine.cpp)
 # The backend's own headers are its business; its tests see them through
 # veloinspect_platform_internals.
-veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/linux HEADERS platform/x86_cpu.h)
+veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/linux HEADERS platform/x86_cpu.h platform/driver_probe.h
+  platform/time_bounds.h)
 target_link_libraries(veloinspect_platform PUBLIC veloinspect_platform_api
   PRIVATE veloinspect_base PkgConfig::LIBXML2 PkgConfig::XRANDR PkgConfig::EGL ${CMAKE_DL_LIBS})
 add_library(veloinspect_platform_internals INTERFACE)

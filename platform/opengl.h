@@ -8,8 +8,10 @@
 
 namespace platform {
 
-// The step of making the context that failed.
-enum class GlFailure { None, DeviceContext, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent };
+// The step of making the context that failed; NoAnswer when the driver hung
+// or crashed while it was asked, which is not one of the steps the user can
+// be told of.
+enum class GlFailure { None, DeviceContext, ChoosePixelFormat, SetPixelFormat, CreateContext, MakeCurrent, NoAnswer };
 
 struct GlAnswer {
   GlFailure failure = GlFailure::None;

@@ -2,8 +2,11 @@
 // program makes the host bundle once; tests hand the core fakes instead.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/cpu.h"
@@ -51,8 +54,17 @@ class HostPlatform {
   virtual std::wstring InstallationsPlace() = 0;
   // What the backends could not answer so far in this run.
   virtual const Incidents& Seen() = 0;
+  // Runs every so often while a driver's answer is awaited, so that a window
+  // can move its busy row.
+  virtual void WhileWaiting(std::function<void()> tick) = 0;
 };
 
 std::unique_ptr<HostPlatform> CreateHostPlatform();
+
+// The host asks drivers that may hang or crash through copies of the running
+// program. When `arguments` (without the program's name) are those of such a
+// copy, this answers on standard output and returns the exit status; nothing
+// otherwise. Every program that makes the host bundle calls it first.
+std::optional<int> AnswerDriverProbe(const std::vector<std::wstring>& arguments);
 
 }  // namespace platform

@@ -30,7 +30,8 @@ const wchar_t* FailureText(platform::GlFailure failure) {
     case platform::GlFailure::SetPixelFormat: return L"ERROR - Setting Pixel Format!";
     case platform::GlFailure::CreateContext: return L"ERROR - Creating OpenGL Rendering Context!";
     case platform::GlFailure::MakeCurrent: return L"ERROR - Setting OpenGL Rendering context to Device Context!";
-    case platform::GlFailure::None: break;
+    case platform::GlFailure::None:
+    case platform::GlFailure::NoAnswer: break;
   }
   return L"";
 }
@@ -95,6 +96,9 @@ std::wstring GetOpenGLString(const OpenGLProbe& probe, CollectionSink& sink, con
   sink.ShowProgress(L"Hardware");
   const auto name = static_cast<std::uint32_t>(ReadLeadingInteger(valueKey));
   const platform::GlAnswer answer = probe.opengl.GetString(probe.window, name);
+  // A driver that did not answer has been noted where it can be said; a
+  // message box per entry would only make the user wait longer.
+  if (answer.failure == platform::GlFailure::NoAnswer) return L"?";
   if (answer.failure != platform::GlFailure::None) {
     sink.Notify(FailureText(answer.failure));
     return L"?";

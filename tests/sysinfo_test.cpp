@@ -234,6 +234,15 @@ TEST(GetOpenGLString, OneStringPerKeyAndTheExtensionsKeptApart) {
     EXPECT_EQ(extensions, L"kept");
     EXPECT_EQ(box.notices, std::vector<std::wstring>{text});
   }
+  // A driver that hung or crashed gives the fallback without a message box
+  // for each entry; the report command says it once.
+  fakes::RecordingSink quiet;
+  gl.failure = platform::GlFailure::NoAnswer;
+  extensions = L"kept";
+  EXPECT_EQ(GetOpenGLString(OpenGLProbe{gl, 1}, quiet, L"7939", extensions), L"?");
+  EXPECT_EQ(extensions, L"kept");
+  EXPECT_TRUE(quiet.notices.empty());
+  EXPECT_EQ(quiet.progress.size(), 1u) << "the busy row still moves";
 }
 
 TEST(ParseOpenCLVersion, ReadsTheNumbersAfterTheFirstSpace) {

@@ -1,8 +1,16 @@
 // The host bundle of the Linux build. The Windows installations it inspects
 // live in a Wine prefix: its registry files and its drives. The machine
 // itself answers from /proc, /sys, Mesa's EGL, the OpenCL loader and XRandR,
-// and WQL statements run against classes read from those.
+// and WQL statements run against classes read from those. EGL, OpenCL and
+// XRandR are asked in copies of the program, which may hang or crash.
 #include "base/utf.h"
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "platform/driver_probe.h"
+#include "platform/linux/child_process_linux.h"
 #include "platform/linux/clock_linux.h"
 #include "platform/linux/display_linux.h"
 #include "platform/linux/file_system_linux.h"
@@ -32,6 +40,7 @@ class LinuxHostPlatform final : public HostPlatform {
                            : L"the Wine prefix " + text::FromUtf8(prefix_.native());
   }
   const Incidents& Seen() override { return incidents_; }
+  void WhileWaiting(std::function<void()> tick) override { drivers_.WhileWaiting(std::move(tick)); }
 
  private:
   const std::filesystem::path prefix_ = linux_backend::FindWinePrefix();
@@ -46,17 +55,40 @@ class LinuxHostPlatform final : public HostPlatform {
   CpuidCpu cpu_;
   linux_backend::ProcMemory memory_;
   linux_backend::LinuxSecurity security_;
-  linux_backend::XrandrDisplay display_;
-  linux_backend::EglOpenGL opengl_;
-  linux_backend::DlopenOpenCL opencl_;
+  linux_backend::ChildProcessLauncher launcher_;
+  probe::DriverProbes drivers_{launcher_, incidents_};
   linux_backend::LocalTimeClock clock_;
   linux_backend::LinuxOutputFiles outputs_;
-  Platform bundle_{xml_,    process_,  console_, registry_, files_,  versions_, wmi_,   cpu_,
-                   memory_, security_, display_, opengl_,   opencl_, clock_,    outputs_};
+  Platform bundle_{xml_,      process_,  console_,           registry_,         files_,
+                   versions_, wmi_,      cpu_,               memory_,           security_,
+                   drivers_.display(),   drivers_.opengl(),  drivers_.opencl(), clock_, outputs_};
 };
+
+void WriteLine(const std::string& line) {
+  std::string bytes = line + "\n";
+  std::string_view rest = bytes;
+  // Straight to the descriptor, unbuffered: what was written must be there
+  // if the driver crashes on the next question.
+  while (!rest.empty()) {
+    const ssize_t wrote = ::write(STDOUT_FILENO, rest.data(), rest.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+}
 
 }  // namespace
 
 std::unique_ptr<HostPlatform> CreateHostPlatform() { return std::make_unique<LinuxHostPlatform>(); }
+
+std::optional<int> AnswerDriverProbe(const std::vector<std::wstring>& arguments) {
+  const probe::Backends backends{
+      0,
+      [] { return std::make_unique<linux_backend::EglOpenGL>(); },
+      [] { return std::make_unique<linux_backend::DlopenOpenCL>(); },
+      [] { return std::make_unique<linux_backend::XrandrDisplay>(); },
+  };
+  return probe::Answer(arguments, backends, &WriteLine);
+}
 
 }  // namespace platform

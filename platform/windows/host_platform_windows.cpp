@@ -24,6 +24,7 @@ class WindowsHostPlatform final : public HostPlatform {
   Platform& Get() override { return bundle_; }
   std::wstring InstallationsPlace() override { return L"the registry"; }
   const Incidents& Seen() override { return incidents_; }
+  void WhileWaiting(std::function<void()>) override {}
 
  private:
   Incidents incidents_;
@@ -49,5 +50,7 @@ class WindowsHostPlatform final : public HostPlatform {
 }  // namespace
 
 std::unique_ptr<HostPlatform> CreateHostPlatform() { return std::make_unique<WindowsHostPlatform>(); }
+
+std::optional<int> AnswerDriverProbe(const std::vector<std::wstring>&) { return std::nullopt; }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // VeloInspect for Linux: the main dialog, run modally; the process ends when
-// it closes. The program reads no command line.
+// it closes. The program reads no command line of the user's.
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A copy of the program started to ask a driver answers and ends before
+  // anything of the window is made.
+  std::vector<std::wstring> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdWString());
+  if (const std::optional<int> status = platform::AnswerDriverProbe(arguments)) return *status;
+
   qtHandler = qInstallMessageHandler(&HoldWhileStarting);
   QApplication application(argc, argv);
   makingApplication = false;
@@ -66,6 +73,8 @@ int main(int argc, char* argv[]) {
   ui::qt::MainDialog window(messages);
   messages.SetParent(&window);
   CVeloInspectDlg dialog(host->Get(), window);
+  // Only the hardware items wait for drivers.
+  host->WhileWaiting([&dialog] { dialog.ShowProgress(L"Hardware"); });
   if (!window.Start(dialog)) return 0;
   window.exec();
   return 0;

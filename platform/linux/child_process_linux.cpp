@@ -1,0 +1,153 @@
+#include "platform/linux/child_process_linux.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "base/utf.h"
+#include "platform/linux/file_descriptor.h"
+#include "platform/time_bounds.h"
+
+extern char** environ;
+
+namespace platform::linux_backend {
+
+namespace {
+
+// Far more than any driver's answers; a copy that writes more is broken.
+constexpr std::size_t kMaxOutput = 64u << 20;
+
+std::wstring EndingOf(int status) {
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    const char* name = sigabbrev_np(signal);
+    return L"signal " + std::to_wstring(signal) + (name ? L", SIG" + text::FromUtf8(name) : L"");
+  }
+  return L"exit status " + std::to_wstring(WEXITSTATUS(status));
+}
+
+class SpawnedChild final : public probe::RunningChild {
+ public:
+  SpawnedChild(pid_t pid, int output) : pid_(pid), output_(output) {}
+  SpawnedChild(const SpawnedChild&) = delete;
+  SpawnedChild& operator=(const SpawnedChild&) = delete;
+  ~SpawnedChild() override { Stop(); }
+
+  probe::ChildOutcome Await(std::chrono::steady_clock::time_point deadline,
+                            const std::function<void()>& whileWaiting) override {
+    probe::ChildOutcome outcome;
+    bool open = true;
+    int status = 0;
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) {
+        Stop();
+        outcome.ending = probe::Ending::TimedOut;
+        outcome.output = std::move(received_);
+        return outcome;
+      }
+      if (!open) {
+        // The copy closed its output; it may still hang on its way out.
+        const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+        if (ended == pid_) {
+          pid_ = -1;
+          break;
+        }
+        if (ended < 0 && errno != EINTR) {
+          pid_ = -1;
+          status = 0;
+          break;
+        }
+      }
+      const auto wait = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
+                                     std::chrono::milliseconds(1),
+                                 std::chrono::milliseconds(bounds::kBusyTick));
+      if (open) {
+        pollfd ready{output_.get(), POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(wait.count()));
+        if (polled > 0) {
+          char buffer[65536];
+          const ssize_t got = ::read(output_.get(), buffer, sizeof buffer);
+          if (got > 0) {
+            received_.append(buffer, static_cast<std::size_t>(got));
+            if (received_.size() > kMaxOutput) {
+              Stop();
+              outcome.ending = probe::Ending::Crashed;
+              outcome.detail = L"it wrote far more than any answer";
+              return outcome;
+            }
+          } else if (got == 0 || errno != EINTR) {
+            open = false;
+          }
+        }
+      } else {
+        ::poll(nullptr, 0, static_cast<int>(wait.count()));
+      }
+      whileWaiting();
+    }
+    outcome.output = std::move(received_);
+    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    outcome.ending = clean ? probe::Ending::Answered : probe::Ending::Crashed;
+    if (!clean) outcome.detail = EndingOf(status);
+    return outcome;
+  }
+
+ private:
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+  }
+
+  pid_t pid_;
+  FileDescriptor output_;
+  std::string received_;
+};
+
+// posix_spawn's file actions, released whichever way Start returns.
+struct FileActions {
+  posix_spawn_file_actions_t actions;
+  FileActions() { posix_spawn_file_actions_init(&actions); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+};
+
+}  // namespace
+
+ChildProcessLauncher::ChildProcessLauncher(std::string program) : program_(std::move(program)) {}
+
+std::unique_ptr<probe::RunningChild> ChildProcessLauncher::Start(const std::vector<std::wstring>& arguments) {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return nullptr;
+  FileDescriptor readEnd(pipe[0]);
+  FileDescriptor writeEnd(pipe[1]);
+
+  std::vector<std::string> texts{program_};
+  for (const std::wstring& argument : arguments) texts.push_back(text::ToUtf8(argument));
+  std::vector<char*> argv;
+  for (std::string& argument : texts) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  FileActions files;
+  posix_spawn_file_actions_addopen(&files.actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&files.actions, writeEnd.get(), 1);
+  posix_spawn_file_actions_addopen(&files.actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  // posix_spawn, unlike fork, is safe in a program whose other threads
+  // (Qt's, a driver's) may hold locks.
+  if (::posix_spawn(&pid, program_.c_str(), &files.actions, nullptr, argv.data(), environ) != 0) return nullptr;
+  return std::make_unique<SpawnedChild>(pid, readEnd.Release());
+}
+
+}  // namespace platform::linux_backend
