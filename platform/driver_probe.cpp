@@ -19,7 +19,7 @@ constexpr std::int32_t kNoPlatform = -1001;
 constexpr std::uint64_t kAllDeviceTypes = 0xFFFFFFFF;
 // As many ids as the collection holds at a time.
 constexpr std::uint32_t kMaxIds = 512;
-// A text beyond this is not a name or a version; it is recorded as refused.
+// Room for any answer a driver gives to the collection's questions.
 constexpr std::size_t kMaxInfoBytes = 1 << 16;
 // What the collection asks of a platform (its name) and of a device (its
 // version, double-precision width, type, host-unified memory and name).
@@ -112,21 +112,17 @@ void AnswerOpenGL(OpenGL& opengl, std::uintptr_t window, const std::vector<std::
   }
 }
 
-// One information query as the collection would make it, recorded with its
-// status, the size the driver gives and the bytes.
+// One information query, asked as the collection asks it but into a buffer
+// that takes any real answer, and recorded with its status, the size the
+// driver gives and the bytes. The replay then answers a smaller buffer as
+// the driver would: with CL_INVALID_VALUE when the answer does not fit.
 template <typename Query>
 std::string RecordInfo(Query query) {
+  std::string bytes(kMaxInfoBytes, '\0');
   std::size_t size = 0;
-  std::int32_t status = query(0, nullptr, &size);
-  std::string bytes;
-  if (status == 0 && size > kMaxInfoBytes) status = kInvalidValue;
-  if (status == 0 && size > 0) {
-    bytes.assign(size, '\0');
-    std::size_t got = 0;
-    status = query(size, bytes.data(), &got);
-    bytes.resize(std::min(got, size));
-  }
-  return Line({std::to_string(status), std::to_string(size), Hex(bytes)});
+  const std::int32_t status = query(bytes.size(), bytes.data(), &size);
+  bytes.resize(status == 0 ? std::min(size, bytes.size()) : 0);
+  return Line({std::to_string(status), std::to_string(status == 0 ? size : 0), Hex(bytes)});
 }
 
 void AnswerOpenCL(OpenCL& opencl, const std::function<void(const std::string&)>& writeLine) {
@@ -379,13 +375,14 @@ struct DriverProbes::Probe {
   std::unique_ptr<RunningChild> child;
   std::chrono::steady_clock::time_point deadline;
   std::optional<ChildOutcome> outcome;
+  bool started = false;
   bool noted = false;
 
   void Start(ChildLauncher& launcher) {
-    if (child || outcome) return;
+    if (started) return;
+    started = true;
     deadline = std::chrono::steady_clock::now() + bounds::kDriverProbe;
     child = launcher.Start(arguments);
-    if (!child) outcome = ChildOutcome{};
   }
 };
 
@@ -399,7 +396,8 @@ class DriverProbes::IsolatedOpenGL final : public OpenGL {
     if (found != answers_->end()) return found->second;
     if (owner_.gl_->noted) return GlAnswer{GlFailure::NoAnswer, 0, std::nullopt};
     // A name beyond the common ones gets a copy of its own.
-    Probe extra{owner_.gl_->what, owner_.gl_->fallback, {kOption, L"opengl", std::to_wstring(name)}, {}, {}, {}, false};
+    Probe extra{owner_.gl_->what, owner_.gl_->fallback, {kOption, L"opengl", std::to_wstring(name)}, {}, {}, {},
+                false, false};
     extra.Start(owner_.launcher_);
     const std::map<std::uint32_t, GlAnswer> more = ParseGl(owner_.Outcome(extra).output);
     const auto answered = more.find(name);
@@ -545,7 +543,8 @@ const ChildOutcome& DriverProbes::Outcome(Probe& probe) {
   if (&probe == gl_.get() || &probe == cl_.get() || &probe == monitors_.get()) StartAll();
   probe.Start(launcher_);
   if (!probe.outcome) {
-    probe.outcome = probe.child->Await(probe.deadline, whileWaiting_ ? whileWaiting_ : [] {});
+    probe.outcome = probe.child ? probe.child->Await(probe.deadline, whileWaiting_ ? whileWaiting_ : [] {})
+                                : ChildOutcome{};
     probe.child.reset();
     Note(probe, *probe.outcome);
   }

@@ -140,9 +140,9 @@ class FakeOpenCL final : public platform::OpenCL {
     switch (name) {
       case 0x102F: return Text(d.version, size, value, returned);
       case 0x102B: return Text(d.name, size, value, returned);
-      case 0x100B: return Number(d.doubleWidth, size, value);
-      case 0x1035: return Number(d.unified, size, value);
-      case 0x1000: return Number(d.type, size, value);
+      case 0x100B: return Number(d.doubleWidth, size, value, returned);
+      case 0x1035: return Number(d.unified, size, value, returned);
+      case 0x1000: return Number(d.type, size, value, returned);
       default: return -30;
     }
   }
@@ -159,7 +159,8 @@ class FakeOpenCL final : public platform::OpenCL {
     return 0;
   }
   template <typename T>
-  static std::int32_t Number(T number, std::size_t size, void* value) {
+  static std::int32_t Number(T number, std::size_t size, void* value, std::size_t* returned) {
+    if (returned) *returned = sizeof number;
     if (size < sizeof number) return -30;
     std::memcpy(value, &number, sizeof number);
     return 0;
