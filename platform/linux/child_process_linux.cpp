@@ -44,52 +44,25 @@ class SpawnedChild final : public probe::RunningChild {
   probe::ChildOutcome Await(std::chrono::steady_clock::time_point deadline,
                             const std::function<void()>& whileWaiting) override {
     probe::ChildOutcome outcome;
-    bool open = true;
     int status = 0;
     for (;;) {
       const auto now = std::chrono::steady_clock::now();
-      if (now >= deadline) {
+      const auto left = deadline > now ? std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now)
+                                       : std::chrono::milliseconds(0);
+      // The copies run side by side, so one may be looked at only after its
+      // bound has passed: what it wrote meanwhile is read all the same.
+      if (!Read(std::min(left, std::chrono::milliseconds(bounds::kBusyTick)))) {
+        outcome.ending = probe::Ending::Crashed;
+        outcome.detail = L"it wrote far more than any answer";
+        return outcome;
+      }
+      // A copy that closed its output may still hang on its way out.
+      if (!open_ && Reaped(status)) break;
+      if (left.count() == 0) {
         Stop();
         outcome.ending = probe::Ending::TimedOut;
         outcome.output = std::move(received_);
         return outcome;
-      }
-      if (!open) {
-        // The copy closed its output; it may still hang on its way out.
-        const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-        if (ended == pid_) {
-          pid_ = -1;
-          break;
-        }
-        if (ended < 0 && errno != EINTR) {
-          pid_ = -1;
-          status = 0;
-          break;
-        }
-      }
-      const auto wait = std::min(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
-                                     std::chrono::milliseconds(1),
-                                 std::chrono::milliseconds(bounds::kBusyTick));
-      if (open) {
-        pollfd ready{output_.get(), POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(wait.count()));
-        if (polled > 0) {
-          char buffer[65536];
-          const ssize_t got = ::read(output_.get(), buffer, sizeof buffer);
-          if (got > 0) {
-            received_.append(buffer, static_cast<std::size_t>(got));
-            if (received_.size() > kMaxOutput) {
-              Stop();
-              outcome.ending = probe::Ending::Crashed;
-              outcome.detail = L"it wrote far more than any answer";
-              return outcome;
-            }
-          } else if (got == 0 || errno != EINTR) {
-            open = false;
-          }
-        }
-      } else {
-        ::poll(nullptr, 0, static_cast<int>(wait.count()));
       }
       whileWaiting();
     }
@@ -101,6 +74,43 @@ class SpawnedChild final : public probe::RunningChild {
   }
 
  private:
+  // Takes what the copy has written, waiting up to `wait` for the first of
+  // it; false when it wrote too much to be an answer.
+  bool Read(std::chrono::milliseconds wait) {
+    if (!open_) {
+      if (wait.count() > 0) ::poll(nullptr, 0, static_cast<int>(wait.count()));
+      return true;
+    }
+    pollfd ready{output_.get(), POLLIN, 0};
+    int timeout = static_cast<int>(wait.count());
+    while (open_ && ::poll(&ready, 1, timeout) > 0) {
+      char buffer[65536];
+      const ssize_t got = ::read(output_.get(), buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        open_ = false;
+        break;
+      }
+      received_.append(buffer, static_cast<std::size_t>(got));
+      if (received_.size() > kMaxOutput) {
+        Stop();
+        return false;
+      }
+      timeout = 0;
+    }
+    return true;
+  }
+
+  // True once the copy has ended, with its status.
+  bool Reaped(int& status) {
+    if (pid_ <= 0) return true;
+    const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR)) return false;
+    pid_ = -1;
+    if (ended < 0) status = 0;
+    return true;
+  }
+
   void Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
@@ -111,6 +121,7 @@ class SpawnedChild final : public probe::RunningChild {
 
   pid_t pid_;
   FileDescriptor output_;
+  bool open_ = true;
   std::string received_;
 };
 
