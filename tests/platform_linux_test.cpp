@@ -2,13 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "fakes/temp_dir.h"
-#include "platform/linux/process_linux.h"
 #include "base/utf.h"
+#include "platform/linux/bounded_call.h"
+#include "platform/linux/process_linux.h"
 #include "platform/linux/xml_reader_linux.h"
 
 namespace {
@@ -159,3 +163,21 @@ TEST(LinuxProcess, ExecutablePathIsThisTestProgram) {
 }
 
 }  // namespace
+
+// A call that never returns costs its bound and no more; one that returns
+// gives its result, failure included.
+TEST(CallWithin, GivesTheResultOrNothingOnceTheBoundHasPassed) {
+  using platform::linux_backend::CallWithin;
+  EXPECT_EQ(CallWithin<std::optional<int>>(std::chrono::seconds(5), [] { return std::optional<int>(7); }),
+            std::optional<std::optional<int>>(7));
+  EXPECT_EQ(CallWithin<std::optional<int>>(std::chrono::seconds(5), [] { return std::optional<int>(); }),
+            std::optional<std::optional<int>>(std::optional<int>()));
+
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<int> stuck = CallWithin<int>(std::chrono::milliseconds(200), [] {
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    return 1;
+  });
+  EXPECT_FALSE(stuck);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}

@@ -51,7 +51,8 @@ class LinuxHostPlatform final : public HostPlatform {
   linux_backend::WineRegistry registry_{prefix_, &incidents_};
   linux_backend::WineFileSystem files_{linux_backend::WinePathMapper(prefix_)};
   linux_backend::WineVersionResources versions_{prefix_};
-  linux_backend::wmi::WqlEngine wmi_{linux_backend::wmi::MakeLinuxClasses("/")};
+  linux_backend::wmi::WqlEngine wmi_{
+      linux_backend::wmi::MakeLinuxClasses("/", std::make_shared<linux_backend::wmi::LinuxSystemCalls>(&incidents_))};
   CpuidCpu cpu_;
   linux_backend::ProcMemory memory_;
   linux_backend::LinuxSecurity security_;

@@ -3,7 +3,12 @@
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 
+#include <chrono>
 #include <ctime>
+
+#include "base/utf.h"
+#include "platform/linux/bounded_call.h"
+#include "platform/time_bounds.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -13,7 +18,9 @@ std::optional<KernelNames> LinuxSystemCalls::Uname() const {
   return KernelNames{names.sysname, names.nodename, names.release, names.machine};
 }
 
-std::optional<VolumeSpace> LinuxSystemCalls::StatVfs(const std::filesystem::path& path) const {
+namespace {
+
+std::optional<VolumeSpace> AskStatVfs(const std::filesystem::path& path) {
   struct statvfs status {};
   if (::statvfs(path.c_str(), &status) != 0) return std::nullopt;
   VolumeSpace space;
@@ -23,6 +30,25 @@ std::optional<VolumeSpace> LinuxSystemCalls::StatVfs(const std::filesystem::path
     return std::nullopt;
   }
   return space;
+}
+
+}  // namespace
+
+std::optional<VolumeSpace> LinuxSystemCalls::StatVfs(const std::filesystem::path& path) const {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (unanswered_.count(path) != 0) return std::nullopt;
+  }
+  const std::optional<std::optional<VolumeSpace>> answer =
+      CallWithin<std::optional<VolumeSpace>>(bounds::kVolumeSize, [path] { return AskStatVfs(path); });
+  if (answer) return *answer;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (unanswered_.insert(path).second && incidents_ != nullptr) {
+    incidents_->Add(L"the volume mounted at " + text::FromUtf8(path.native()) + L" did not answer within " +
+                    std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(bounds::kVolumeSize).count()) +
+                    L" s; its size and free space are left out");
+  }
+  return std::nullopt;
 }
 
 std::int64_t LinuxSystemCalls::Now() const { return static_cast<std::int64_t>(std::time(nullptr)); }

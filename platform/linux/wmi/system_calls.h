@@ -4,8 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+
+#include "platform/incidents.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -34,12 +38,21 @@ class SystemCalls {
 
 class LinuxSystemCalls final : public SystemCalls {
  public:
+  // A mount that does not answer in time is noted in `incidents`, when given.
+  explicit LinuxSystemCalls(Incidents* incidents = nullptr) : incidents_(incidents) {}
   std::optional<KernelNames> Uname() const override;
   // Size is f_blocks and free space f_bavail, both in fragments of
-  // f_frsize; nullopt when the call fails or the product overflows.
+  // f_frsize; nullopt when the call fails or the product overflows, or when
+  // the file system does not answer within bounds::kVolumeSize. A mount that
+  // did not answer is not asked again.
   std::optional<VolumeSpace> StatVfs(const std::filesystem::path& path) const override;
   std::int64_t Now() const override;
   std::optional<int> UtcOffsetMinutes(std::int64_t utcSeconds) const override;
+
+ private:
+  Incidents* incidents_;
+  mutable std::mutex mutex_;
+  mutable std::set<std::filesystem::path> unanswered_;
 };
 
 }  // namespace platform::linux_backend::wmi
