@@ -110,13 +110,19 @@ std::vector<std::wstring> SubkeyNames(Registry& registry, RegistryRoot root, con
   return names;
 }
 
-const RegistryHiveKey* FindPath(const RegistryHiveKey& root, std::initializer_list<const wchar_t*> path) {
-  const RegistryHiveKey* key = &root;
+std::optional<RegistryHiveKey> FindPath(const RegistryHiveKey& root, std::initializer_list<const wchar_t*> path) {
+  std::optional<RegistryHiveKey> key = root;
   for (const wchar_t* name : path) {
-    if (key == nullptr) return nullptr;
+    if (!key) return std::nullopt;
     key = key->FindSubkey(name);
   }
   return key;
+}
+
+std::vector<std::wstring> SubkeyNamesOf(const RegistryHiveKey& key) {
+  std::vector<std::wstring> names;
+  for (std::size_t i = 0; i < key.SubkeyCount(); ++i) names.push_back(key.Subkey(i).name);
+  return names;
 }
 
 TEST(RegistryHive, DecodesEveryValueFormWineWrites) {
@@ -155,9 +161,9 @@ TEST(RegistryHive, DecodesEveryValueFormWineWrites) {
       {"carriage return at the line end", "\"C\"=\"x\"\r", L"C", kRegSz, Utf16z(u"x")},
   };
   for (const Case& c : cases) {
-    const RegistryHiveKey root = ParseRegistryHive("WINE REGISTRY Version 2\n\n[K] 0\n" + c.line + "\n");
-    const RegistryHiveKey* key = root.FindSubkey(L"K");
-    ASSERT_NE(key, nullptr) << c.name;
+    const auto hive = ParseRegistryHive("WINE REGISTRY Version 2\n\n[K] 0\n" + c.line + "\n");
+    const std::optional<RegistryHiveKey> key = hive->Root().FindSubkey(L"K");
+    ASSERT_TRUE(key) << c.name;
     ASSERT_EQ(key->Values().size(), 1u) << c.name;
     EXPECT_EQ(key->Values()[0].name, c.valueName) << c.name;
     EXPECT_EQ(key->Values()[0].type, c.type) << c.name;
@@ -189,12 +195,12 @@ TEST(RegistryHive, SkipsMalformedValueLinesAndKeepsTheRest) {
       {"continuation broken by a value line", "\"bad\"=hex:01,\\\n\"other\"=\"x\""},
   };
   for (const Case& c : cases) {
-    const RegistryHiveKey root = ParseRegistryHive("[K] 0\n" + c.line + "\n\"after\"=\"ok\"\n");
-    const RegistryHiveKey* key = root.FindSubkey(L"K");
-    ASSERT_NE(key, nullptr) << c.name;
-    EXPECT_EQ(key->FindValue(L"bad"), nullptr) << c.name;
-    const auto* after = key->FindValue(L"after");
-    ASSERT_NE(after, nullptr) << c.name;
+    const auto hive = ParseRegistryHive("[K] 0\n" + c.line + "\n\"after\"=\"ok\"\n");
+    const std::optional<RegistryHiveKey> key = hive->Root().FindSubkey(L"K");
+    ASSERT_TRUE(key) << c.name;
+    EXPECT_FALSE(key->FindValue(L"bad")) << c.name;
+    const auto after = key->FindValue(L"after");
+    ASSERT_TRUE(after) << c.name;
     EXPECT_EQ(after->data, Utf16z(u"ok")) << c.name;
   }
 }
@@ -232,51 +238,48 @@ TEST(RegistryHive, BuildsTheTreeInFileOrderAndMergesKeysOfOneName) {
 [] 2
 @="root default"
 )";
-  const RegistryHiveKey root = ParseRegistryHive(hive);
+  const auto parsed = ParseRegistryHive(hive);
+  const RegistryHiveKey root = parsed->Root();
 
-  ASSERT_EQ(root.Subkeys().size(), 2u);
-  EXPECT_EQ(root.Subkeys()[0]->name, L"Software");
-  EXPECT_EQ(root.Subkeys()[1]->name, L"System");
+  EXPECT_EQ(SubkeyNamesOf(root), (std::vector<std::wstring>{L"Software", L"System"}));
   ASSERT_EQ(root.Values().size(), 1u) << "only the root's own default value, not the orphan";
   EXPECT_EQ(root.Values()[0].data, Utf16z(u"root default"));
 
-  const RegistryHiveKey* software = root.FindSubkey(L"SOFTWARE");
-  ASSERT_NE(software, nullptr);
-  std::vector<std::wstring> names;
-  for (const auto& subkey : software->Subkeys()) names.push_back(subkey->name);
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"BRENNICK, INC.", L"Zeta", L"\u00dcber"}));
+  const std::optional<RegistryHiveKey> software = root.FindSubkey(L"SOFTWARE");
+  ASSERT_TRUE(software);
+  EXPECT_EQ(SubkeyNamesOf(*software), (std::vector<std::wstring>{L"BRENNICK, INC.", L"Zeta", L"\u00dcber"}));
   // A key only implied by a deeper line keeps that line's time until a line
   // of its own names it.
   EXPECT_EQ(software->lastWrite, FileTimeFromUnix(1700000000));
 
-  const RegistryHiveKey* maker = software->FindSubkey(L"Brennick, Inc.");
-  ASSERT_NE(maker, nullptr);
+  const std::optional<RegistryHiveKey> maker = software->FindSubkey(L"Brennick, Inc.");
+  ASSERT_TRUE(maker);
   EXPECT_EQ(maker->lastWrite, FileTimeFromUnix(1700000100));
-  ASSERT_EQ(maker->Subkeys().size(), 2u);
-  EXPECT_EQ(maker->Subkeys()[0]->name, L"Velotrace 2023");
-  EXPECT_EQ(maker->Subkeys()[0]->lastWrite, 0x1d9f0a1b2c3d4e5u) << "#time wins over the stamp";
-  EXPECT_NE(maker->FindValue(L"lastinstalledversion"), nullptr);
+  ASSERT_EQ(maker->SubkeyCount(), 2u);
+  EXPECT_EQ(maker->Subkey(0).name, L"Velotrace 2023");
+  EXPECT_EQ(maker->Subkey(0).lastWrite, 0x1d9f0a1b2c3d4e5u) << "#time wins over the stamp";
+  EXPECT_TRUE(maker->FindValue(L"lastinstalledversion"));
 
-  const RegistryHiveKey* alpha = maker->FindSubkey(L"ALPHA");
-  ASSERT_NE(alpha, nullptr);
+  const std::optional<RegistryHiveKey> alpha = maker->FindSubkey(L"ALPHA");
+  ASSERT_TRUE(alpha);
   ASSERT_EQ(alpha->Values().size(), 1u) << "a later value of the same name replaces the earlier one";
   EXPECT_EQ(alpha->Values()[0].data, Utf16z(u"C:\\three"));
   EXPECT_EQ(alpha->lastWrite, FileTimeFromUnix(0));
 
-  const RegistryHiveKey* zeta = software->FindSubkey(L"zeta");
-  ASSERT_NE(zeta, nullptr);
+  const std::optional<RegistryHiveKey> zeta = software->FindSubkey(L"zeta");
+  ASSERT_TRUE(zeta);
   EXPECT_EQ(zeta->Values().size(), 1u) << "values after a broken key line go nowhere";
   EXPECT_EQ(zeta->lastWrite, FileTimeFromUnix(1600000000));
-  EXPECT_EQ(software->FindSubkey(L"Broken"), nullptr);
+  EXPECT_FALSE(software->FindSubkey(L"Broken"));
 
   // Only A-Z fold: "Ü" is not "ü".
-  EXPECT_NE(software->FindSubkey(L"\u00dcBER"), nullptr);
-  EXPECT_EQ(software->FindSubkey(L"\u00fcber"), nullptr);
+  EXPECT_TRUE(software->FindSubkey(L"\u00dcBER"));
+  EXPECT_FALSE(software->FindSubkey(L"\u00fcber"));
 
-  const RegistryHiveKey* select = FindPath(root, {L"System", L"Select"});
-  ASSERT_NE(select, nullptr) << "runs of separators count as one";
-  EXPECT_EQ(select->Subkeys().size(), 0u);
-  EXPECT_NE(select->FindValue(L"Current"), nullptr);
+  const std::optional<RegistryHiveKey> select = FindPath(root, {L"System", L"Select"});
+  ASSERT_TRUE(select) << "runs of separators count as one";
+  EXPECT_EQ(select->SubkeyCount(), 0u);
+  EXPECT_TRUE(select->FindValue(L"Current"));
 }
 
 TEST(RegistryHive, RefusesKeysDeeperThanTheRegistryAllows) {
@@ -285,14 +288,14 @@ TEST(RegistryHive, RefusesKeysDeeperThanTheRegistryAllows) {
     for (std::size_t i = 0; i < depth; ++i) line += i == 0 ? "k" : "\\\\k";
     return line + "] 0\n\"v\"=\"x\"\n";
   };
-  const RegistryHiveKey deepest = ParseRegistryHive(keyLine(linux_backend::kMaxHiveDepth));
-  const RegistryHiveKey* key = &deepest;
-  for (std::size_t i = 0; i < linux_backend::kMaxHiveDepth && key != nullptr; ++i) key = key->FindSubkey(L"k");
-  ASSERT_NE(key, nullptr);
-  EXPECT_NE(key->FindValue(L"v"), nullptr);
+  const auto deepest = ParseRegistryHive(keyLine(linux_backend::kMaxHiveDepth));
+  std::optional<RegistryHiveKey> key = deepest->Root();
+  for (std::size_t i = 0; i < linux_backend::kMaxHiveDepth && key; ++i) key = key->FindSubkey(L"k");
+  ASSERT_TRUE(key);
+  EXPECT_TRUE(key->FindValue(L"v"));
 
-  const RegistryHiveKey tooDeep = ParseRegistryHive(keyLine(linux_backend::kMaxHiveDepth + 1));
-  EXPECT_TRUE(tooDeep.Subkeys().empty());
+  const auto tooDeep = ParseRegistryHive(keyLine(linux_backend::kMaxHiveDepth + 1));
+  EXPECT_EQ(tooDeep->Root().SubkeyCount(), 0u);
 }
 
 TEST(RegistryHive, FileTimeCountsFrom1601) {
@@ -680,10 +683,10 @@ TEST(WineRegistryOnRealPrefix, ReadsWhatWineWrote) {
   std::ostringstream system;
   system << in.rdbuf();
   const auto start = std::chrono::steady_clock::now();
-  const RegistryHiveKey machine = ParseRegistryHive(system.view());
+  const auto machine = ParseRegistryHive(system.str());
   const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
   std::cout << "parsed system.reg of " << system.view().size() << " bytes in " << elapsed.count() << " ms\n";
-  EXPECT_GT(machine.Subkeys().size(), 1u);
+  EXPECT_GT(machine->Root().SubkeyCount(), 1u);
 
   WineRegistry registry(prefix.dir());
   const std::wstring test = L"SOFTWARE\\velotest";

@@ -1,5 +1,6 @@
 #include "platform/linux/registry_hive.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/text.h"
@@ -17,7 +18,10 @@ constexpr std::uint64_t kFileTimeTicksPerSecond = 10000000ull;
 // lines asks for its continuation lines itself.
 class HiveLines {
  public:
-  explicit HiveLines(std::string_view text) : text_(text) {}
+  explicit HiveLines(std::string_view text, std::size_t from = 0) : text_(text), pos_(from), next_(from) {}
+
+  // Where the next line starts.
+  std::size_t Offset() const { return pos_; }
 
   bool Next(std::string_view& line) {
     if (!Peek(line)) return false;
@@ -255,14 +259,12 @@ bool ParseValueLine(std::string_view line, HiveLines& reader, RegistryHiveValue&
   return ParseValueData(line, pos, reader, value);
 }
 
-// `[path\\below\\the\\root] unix-seconds`. Runs of backslashes separate as
-// one. Returns the key the following lines describe, or nullptr when the line
-// is not understood.
-RegistryHiveKey* ParseKeyLine(std::string_view line, RegistryHiveKey& root) {
+// The components of a key line's path: `[path\\below\\the\\root] stamp`.
+// Runs of backslashes separate as one. False when the line is not understood.
+bool ParseKeyPath(std::string_view line, std::u16string& units, std::vector<std::u16string_view>& components,
+                  FileTime& written) {
   std::size_t pos = 1;
-  std::u16string units;
-  if (!ParseEscaped(line, pos, ']', units)) return nullptr;
-  std::vector<std::u16string_view> components;
+  if (!ParseEscaped(line, pos, ']', units)) return false;
   const std::u16string_view path(units);
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -271,7 +273,7 @@ RegistryHiveKey* ParseKeyLine(std::string_view line, RegistryHiveKey& root) {
     if (end > start) components.push_back(path.substr(start, end - start));
     start = end + 1;
   }
-  if (components.size() > kMaxHiveDepth) return nullptr;
+  if (components.size() > kMaxHiveDepth) return false;
 
   const std::string_view stamp = TrimLeft(line.substr(pos));
   std::uint64_t seconds = 0;
@@ -279,93 +281,236 @@ RegistryHiveKey* ParseKeyLine(std::string_view line, RegistryHiveKey& root) {
     seconds = seconds * 10 + static_cast<std::uint64_t>(stamp[i] - '0');
   }
   // A stamp beyond what Wine writes is no time at all.
-  const FileTime written = seconds <= 0xFFFFFFFFull ? FileTimeFromUnix(seconds) : 0;
-
-  // Keys only implied by the path take the time of the line that implied
-  // them, as Wine gives them when it loads the file.
-  RegistryHiveKey* key = &root;
-  for (const std::u16string_view component : components) {
-    bool created = false;
-    key = &key->ObtainSubkey(text::FromUtf16(component), created);
-    if (created) key->lastWrite = written;
-  }
-  key->lastWrite = written;
-  return key;
+  written = seconds <= 0xFFFFFFFFull ? FileTimeFromUnix(seconds) : 0;
+  return true;
 }
 
-void ParseMarkLine(std::string_view line, RegistryHiveKey& key) {
-  if (line.starts_with("#time=")) {
-    std::size_t pos = 6;
-    std::uint64_t time = 0;
-    if (ParseHexNumber(line, pos, 16, time) && IsBlank(line.substr(pos))) key.lastWrite = time;
-  } else if (line.starts_with("#link") && IsBlank(line.substr(5))) {
-    key.isLink = true;
+char16_t LowerUnit(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerUnit(a[i]) != LowerUnit(b[i])) return false;
   }
+  return true;
+}
+
+std::uint64_t NameHash(std::uint32_t parent, std::u16string_view name) {
+  std::uint64_t hash = 1469598103934665603ull ^ parent;
+  for (const char16_t c : name) {
+    hash ^= LowerUnit(c);
+    hash *= 1099511628211ull;
+  }
+  return hash ^ (hash >> 29);
+}
+
+std::u16string ToUtf16(std::wstring_view text) {
+  std::u16string units;
+  units.reserve(text.size());
+  for (const wchar_t c : text) AppendCodePoint(units, static_cast<char32_t>(c));
+  return units;
+}
+
+bool SameValueName(const std::wstring& a, std::wstring_view b) {
+  return a.size() == b.size() && text::LowerAscii(a) == text::LowerAscii(std::wstring(b));
 }
 
 }  // namespace
-
-const RegistryHiveKey* RegistryHiveKey::FindSubkey(const std::wstring& subkeyName) const {
-  const auto it = subkeyIndex_.find(text::LowerAscii(subkeyName));
-  return it == subkeyIndex_.end() ? nullptr : subkeys_[it->second].get();
-}
-
-const RegistryHiveValue* RegistryHiveKey::FindValue(const std::wstring& valueName) const {
-  const auto it = valueIndex_.find(text::LowerAscii(valueName));
-  return it == valueIndex_.end() ? nullptr : &values_[it->second];
-}
-
-RegistryHiveKey& RegistryHiveKey::ObtainSubkey(const std::wstring& subkeyName, bool& created) {
-  const auto [it, inserted] = subkeyIndex_.try_emplace(text::LowerAscii(subkeyName), subkeys_.size());
-  created = inserted;
-  if (inserted) {
-    subkeys_.push_back(std::make_unique<RegistryHiveKey>());
-    subkeys_.back()->name = subkeyName;
-  }
-  return *subkeys_[it->second];
-}
-
-void RegistryHiveKey::SetValue(RegistryHiveValue value) {
-  const auto [it, inserted] = valueIndex_.try_emplace(text::LowerAscii(value.name), values_.size());
-  if (inserted) {
-    values_.push_back(std::move(value));
-  } else {
-    values_[it->second] = std::move(value);
-  }
-}
 
 FileTime FileTimeFromUnix(std::uint64_t seconds) {
   return (seconds + kUnixEpochInFileTimeSeconds) * kFileTimeTicksPerSecond;
 }
 
-RegistryHiveKey ParseRegistryHive(std::string_view text) {
-  RegistryHiveKey root;
-  RegistryHiveKey* current = nullptr;
-  HiveLines reader(text);
+RegistryHive::RegistryHive(std::string text) : text_(std::move(text)) {
+  keys_.emplace_back();
+  // Offsets into the text are 32-bit; no real hive comes near that size.
+  if (text_.size() < kNone) Index();
+}
+
+std::u16string_view RegistryHive::NameOf(std::uint32_t id) const {
+  return std::u16string_view(names_).substr(keys_[id].nameStart, keys_[id].nameLength);
+}
+
+RegistryHiveKey RegistryHive::View(std::uint32_t id) const {
+  const Key& key = keys_[id];
+  return RegistryHiveKey{this, id, text::FromUtf16(NameOf(id)), key.lastWrite, key.isLink};
+}
+
+std::uint32_t RegistryHive::Find(std::uint32_t parent, std::u16string_view name) const {
+  if (slots_.empty()) return kNone;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = NameHash(parent, name) & mask; slots_[i] != kNone; i = (i + 1) & mask) {
+    const std::uint32_t id = slots_[i];
+    if (keys_[id].parent == parent && SameName(NameOf(id), name)) return id;
+  }
+  return kNone;
+}
+
+void RegistryHive::Grow() {
+  slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), kNone);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::uint32_t id = 1; id < keys_.size(); ++id) {
+    std::size_t i = NameHash(keys_[id].parent, NameOf(id)) & mask;
+    while (slots_[i] != kNone) i = (i + 1) & mask;
+    slots_[i] = id;
+  }
+}
+
+std::uint32_t RegistryHive::Obtain(std::uint32_t parent, std::u16string_view name, bool& created) {
+  const std::uint32_t found = Find(parent, name);
+  created = found == kNone;
+  if (!created) return found;
+  const auto id = static_cast<std::uint32_t>(keys_.size());
+  Key key;
+  key.parent = parent;
+  key.nameStart = static_cast<std::uint32_t>(names_.size());
+  key.nameLength = static_cast<std::uint32_t>(name.size());
+  names_.append(name);
+  keys_.push_back(key);
+  // Subkeys are chained in the order of their first line while indexing.
+  chainNext_.push_back(kNone);
+  chainLast_.push_back(kNone);
+  if (keys_[parent].firstSubkey == kNone) {
+    keys_[parent].firstSubkey = id;
+  } else {
+    chainNext_[chainLast_[parent]] = id;
+  }
+  chainLast_[parent] = id;
+  ++keys_[parent].subkeyCount;
+  if (keys_.size() * 2 > slots_.size()) {
+    Grow();
+  } else {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = NameHash(parent, name) & mask;
+    while (slots_[i] != kNone) i = (i + 1) & mask;
+    slots_[i] = id;
+  }
+  return id;
+}
+
+void RegistryHive::Index() {
+  chainNext_.assign(1, kNone);
+  chainLast_.assign(1, kNone);
+  std::uint32_t current = kNone;
+  std::size_t sectionBegin = 0;
+  auto closeSection = [&](std::size_t end) {
+    if (current == kNone || end <= sectionBegin) return;
+    const auto at = static_cast<std::uint32_t>(sections_.size());
+    sections_.push_back(Section{static_cast<std::uint32_t>(sectionBegin), static_cast<std::uint32_t>(end), kNone});
+    Key& key = keys_[current];
+    if (key.firstSection == kNone) {
+      key.firstSection = at;
+    } else {
+      sections_[key.lastSection].next = at;
+    }
+    key.lastSection = at;
+  };
+
+  HiveLines reader(text_);
+  std::size_t lineStart = reader.Offset();
   std::string_view line;
   while (reader.Next(line)) {
     line = TrimLeft(line);
-    if (line.empty()) continue;
-    switch (line.front()) {
-      case '[':
-        current = ParseKeyLine(line, root);
-        break;
-      case '@':
-      case '"':
-        if (current != nullptr) {
-          RegistryHiveValue value;
-          if (ParseValueLine(line, reader, value)) current->SetValue(std::move(value));
+    if (!line.empty() && line.front() == '[') {
+      closeSection(lineStart);
+      current = kNone;
+      std::u16string units;
+      std::vector<std::u16string_view> components;
+      FileTime written = 0;
+      if (ParseKeyPath(line, units, components, written)) {
+        // Keys only implied by the path take the time of the line that
+        // implied them, as Wine gives them when it loads the file.
+        std::uint32_t key = 0;
+        for (const std::u16string_view component : components) {
+          bool created = false;
+          key = Obtain(key, component, created);
+          if (created) keys_[key].lastWrite = written;
         }
-        break;
-      case '#':
-        if (current != nullptr) ParseMarkLine(line, *current);
-        break;
-      default:
-        // The header line, ";;" comments and lines that are not understood.
-        break;
+        keys_[key].lastWrite = written;
+        current = key;
+      }
+      sectionBegin = reader.Offset();
+    } else if (!line.empty() && line.front() == '#' && current != kNone) {
+      // Marks are few and change the key itself; values are read when
+      // they are asked for.
+      if (line.starts_with("#time=")) {
+        std::size_t pos = 6;
+        std::uint64_t time = 0;
+        if (ParseHexNumber(line, pos, 16, time) && IsBlank(line.substr(pos))) keys_[current].lastWrite = time;
+      } else if (line.starts_with("#link") && IsBlank(line.substr(5))) {
+        keys_[current].isLink = true;
+      }
+    }
+    lineStart = reader.Offset();
+  }
+  closeSection(text_.size());
+
+  // The subkeys of each key laid out together, in file order.
+  subkeys_.reserve(keys_.size() - 1);
+  for (Key& key : keys_) {
+    std::uint32_t child = key.firstSubkey;
+    key.firstSubkey = static_cast<std::uint32_t>(subkeys_.size());
+    for (; child != kNone; child = chainNext_[child]) subkeys_.push_back(child);
+  }
+  chainNext_ = {};
+  chainLast_ = {};
+  names_.shrink_to_fit();
+  keys_.shrink_to_fit();
+  sections_.shrink_to_fit();
+}
+
+void RegistryHive::ReadValues(std::uint32_t id, const std::function<void(RegistryHiveValue&&)>& take) const {
+  for (std::uint32_t at = keys_[id].firstSection; at != kNone; at = sections_[at].next) {
+    const Section& section = sections_[at];
+    // The reader runs over the whole text, so that a value continued onto a
+    // key line is dropped as it is when the file is read in one go.
+    HiveLines reader(text_, section.begin);
+    std::string_view line;
+    while (reader.Offset() < section.end && reader.Next(line)) {
+      line = TrimLeft(line);
+      if (line.empty() || (line.front() != '@' && line.front() != '"')) continue;
+      RegistryHiveValue value;
+      if (ParseValueLine(line, reader, value)) take(std::move(value));
     }
   }
-  return root;
+}
+
+std::size_t RegistryHiveKey::SubkeyCount() const { return hive->keys_[id].subkeyCount; }
+
+RegistryHiveKey RegistryHiveKey::Subkey(std::size_t index) const {
+  return hive->View(hive->subkeys_[hive->keys_[id].firstSubkey + index]);
+}
+
+std::optional<RegistryHiveKey> RegistryHiveKey::FindSubkey(std::wstring_view subkeyName) const {
+  const std::uint32_t found = hive->Find(id, ToUtf16(subkeyName));
+  if (found == RegistryHive::kNone) return std::nullopt;
+  return hive->View(found);
+}
+
+std::vector<RegistryHiveValue> RegistryHiveKey::Values() const {
+  std::vector<RegistryHiveValue> values;
+  hive->ReadValues(id, [&values](RegistryHiveValue&& value) {
+    for (RegistryHiveValue& earlier : values) {
+      if (SameValueName(earlier.name, value.name)) {
+        earlier = std::move(value);
+        return;
+      }
+    }
+    values.push_back(std::move(value));
+  });
+  return values;
+}
+
+std::optional<RegistryHiveValue> RegistryHiveKey::FindValue(std::wstring_view valueName) const {
+  std::optional<RegistryHiveValue> found;
+  hive->ReadValues(id, [&](RegistryHiveValue&& value) {
+    if (SameValueName(value.name, valueName)) found = std::move(value);
+  });
+  return found;
+}
+
+std::unique_ptr<RegistryHive> ParseRegistryHive(std::string text) {
+  return std::make_unique<RegistryHive>(std::move(text));
 }
 
 }  // namespace platform::linux_backend

@@ -50,8 +50,8 @@ void RedirectTo32BitView(std::vector<std::wstring>& path) {
 // machine links as "\Registry\Machine\..."; any other target is not one this
 // hive can answer.
 bool MachineLinkTarget(const RegistryHiveKey& link, std::vector<std::wstring>& target) {
-  const RegistryHiveValue* value = link.FindValue(L"SymbolicLinkValue");
-  if (value == nullptr || value->type != kRegLink) return false;
+  const std::optional<RegistryHiveValue> value = link.FindValue(L"SymbolicLinkValue");
+  if (!value || value->type != kRegLink) return false;
   target = SplitComponents(text::FromUtf16Le(value->data));
   if (target.size() < 2 || text::LowerAscii(target[0]) != L"registry" || text::LowerAscii(target[1]) != L"machine") {
     return false;
@@ -62,24 +62,24 @@ bool MachineLinkTarget(const RegistryHiveKey& link, std::vector<std::wstring>& t
 
 // Walks `path` from the hive's root, following links as opening a key does,
 // and leaves in `path` the names of the key actually reached.
-const RegistryHiveKey* Resolve(const RegistryHiveKey& root, bool machine, std::vector<std::wstring>& path) {
+std::optional<RegistryHiveKey> Resolve(const RegistryHive& hive, bool machine, std::vector<std::wstring>& path) {
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    const RegistryHiveKey* node = &root;
+    std::optional<RegistryHiveKey> node = hive.Root();
     std::size_t i = 0;
     for (; i < path.size(); ++i) {
       node = node->FindSubkey(path[i]);
-      if (node == nullptr) return nullptr;
+      if (!node) return std::nullopt;
       if (node->isLink) break;
       path[i] = node->name;
     }
     if (i == path.size()) return node;
     std::vector<std::wstring> target;
-    if (!machine || !MachineLinkTarget(*node, target)) return nullptr;
+    if (!machine || !MachineLinkTarget(*node, target)) return std::nullopt;
     target.insert(target.end(), std::make_move_iterator(path.begin() + static_cast<std::ptrdiff_t>(i) + 1),
                   std::make_move_iterator(path.end()));
     path = std::move(target);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // The whole text of a hive file; nothing when it is missing, unreadable or far
@@ -120,20 +120,20 @@ WineRegistry::Hive& WineRegistry::HiveOf(RegistryRoot root) {
   return root == RegistryRoot::LocalMachine ? machine_ : user_;
 }
 
-const RegistryHiveKey* WineRegistry::LoadedRoot(RegistryRoot root) {
+const RegistryHive* WineRegistry::Loaded(RegistryRoot root) {
   Hive& hive = HiveOf(root);
   if (!hive.loaded) {
     hive.loaded = true;
     if (!prefix_.empty()) {
       const std::filesystem::path file = prefix_ / hive.fileName;
-      if (const std::optional<std::string> text = ReadHiveText(file)) {
-        hive.root = ParseRegistryHive(*text);
+      if (std::optional<std::string> text = ReadHiveText(file)) {
+        hive.hive = ParseRegistryHive(std::move(*text));
       } else if (incidents_ != nullptr) {
         incidents_->Add(L"cannot read " + text::FromUtf8(file.native()) + L": " + ReadFailureReason(errno));
       }
     }
   }
-  return hive.root ? &*hive.root : nullptr;
+  return hive.hive.get();
 }
 
 const WineRegistry::OpenedKey* WineRegistry::Find(RegistryKey key) const {
@@ -142,15 +142,15 @@ const WineRegistry::OpenedKey* WineRegistry::Find(RegistryKey key) const {
 }
 
 long WineRegistry::Open(RegistryRoot root, std::vector<std::wstring> path, RegistryKey& key) {
-  const RegistryHiveKey* hiveRoot = LoadedRoot(root);
-  if (hiveRoot == nullptr) return kRegFileNotFound;
+  const RegistryHive* hive = Loaded(root);
+  if (hive == nullptr) return kRegFileNotFound;
   const bool machine = root == RegistryRoot::LocalMachine;
-  const RegistryHiveKey* node = Resolve(*hiveRoot, machine, path);
-  if (node == nullptr) return kRegFileNotFound;
+  std::optional<RegistryHiveKey> node = Resolve(*hive, machine, path);
+  if (!node) return kRegFileNotFound;
   std::size_t slot = 0;
   while (slot < opened_.size() && opened_[slot]) ++slot;
   if (slot == opened_.size()) opened_.emplace_back();
-  opened_[slot] = OpenedKey{root, node, std::move(path)};
+  opened_[slot] = OpenedKey{root, std::move(*node), std::move(path)};
   key = slot + 1;
   return kRegSuccess;
 }
@@ -190,9 +190,8 @@ long WineRegistry::EnumKey(RegistryKey key, std::uint32_t index, std::size_t max
                            FileTime& lastWrite) {
   const OpenedKey* opened = Find(key);
   if (opened == nullptr) return kRegInvalidHandle;
-  const auto& subkeys = opened->node->Subkeys();
-  if (index >= subkeys.size()) return kRegNoMoreItems;
-  const RegistryHiveKey& subkey = *subkeys[index];
+  if (index >= opened->node.SubkeyCount()) return kRegNoMoreItems;
+  const RegistryHiveKey subkey = opened->node.Subkey(index);
   if (Utf16Length(subkey.name) >= maxChars) {
     name.clear();
     return kRegMoreData;
@@ -207,8 +206,8 @@ long WineRegistry::QueryValue(RegistryKey key, const std::wstring& name, std::si
   data.clear();
   const OpenedKey* opened = Find(key);
   if (opened == nullptr) return kRegInvalidHandle;
-  const RegistryHiveValue* value = opened->node->FindValue(name);
-  if (value == nullptr) return kRegFileNotFound;
+  const std::optional<RegistryHiveValue> value = opened->node.FindValue(name);
+  if (!value) return kRegFileNotFound;
   type = value->type;
   if (value->data.size() > maxBytes) return kRegMoreData;
   data = value->data;

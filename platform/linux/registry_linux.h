@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,17 +40,17 @@ class WineRegistry final : public Registry {
     explicit Hive(const char* file) : fileName(file) {}
     const char* fileName;
     bool loaded = false;
-    std::optional<RegistryHiveKey> root;
+    std::unique_ptr<RegistryHive> hive;
   };
   struct OpenedKey {
     RegistryRoot root;
-    const RegistryHiveKey* node;
+    RegistryHiveKey node;
     // The names from the hive's root to the key, after links are followed.
     std::vector<std::wstring> path;
   };
 
   Hive& HiveOf(RegistryRoot root);
-  const RegistryHiveKey* LoadedRoot(RegistryRoot root);
+  const RegistryHive* Loaded(RegistryRoot root);
   long Open(RegistryRoot root, std::vector<std::wstring> path, RegistryKey& key);
   const OpenedKey* Find(RegistryKey key) const;
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,14 +36,14 @@ void Check(bool ok) {
 // A key of the tree and the backend's handle for it. Below a link the handle
 // stands for the link's target, so there the answers are only exercised.
 struct Visit {
-  const RegistryHiveKey* node;
+  RegistryHiveKey node;
   RegistryKey key;
   bool belowLink;
   std::size_t depth;
 };
 
 void CheckValues(Registry& registry, const Visit& visit) {
-  for (const auto& value : visit.node->Values()) {
+  for (const auto& value : visit.node.Values()) {
     std::vector<std::uint8_t> data;
     std::uint32_t type = 0;
     const long status = registry.QueryValue(visit.key, value.name, SIZE_MAX, data, type);
@@ -58,16 +59,17 @@ void CheckValues(Registry& registry, const Visit& visit) {
 }
 
 void CheckSubkeys(Registry& registry, const Visit& visit) {
-  const auto& subkeys = visit.node->Subkeys();
-  for (std::uint32_t i = 0; i <= subkeys.size(); ++i) {
+  const std::size_t count = visit.node.SubkeyCount();
+  for (std::uint32_t i = 0; i <= count; ++i) {
     std::wstring name;
     FileTime lastWrite = 0;
     const long status = registry.EnumKey(visit.key, i, 1u << 20, name, lastWrite);
     if (visit.belowLink) continue;
-    if (i == subkeys.size()) {
+    if (i == count) {
       Check(status == kRegNoMoreItems);
     } else {
-      Check(status == kRegSuccess && name == subkeys[i]->name && lastWrite == subkeys[i]->lastWrite);
+      const RegistryHiveKey subkey = visit.node.Subkey(i);
+      Check(status == kRegSuccess && name == subkey.name && lastWrite == subkey.lastWrite);
     }
   }
 }
@@ -81,29 +83,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream file(workspace.dir / "system.reg", std::ios::binary | std::ios::trunc);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
-  const RegistryHiveKey root = linux_backend::ParseRegistryHive(text);
+  const auto hive = linux_backend::ParseRegistryHive(std::string(text));
   linux_backend::WineRegistry registry(workspace.dir);
 
   RegistryKey rootKey = kNoKey;
   Check(registry.OpenKey(RegistryRoot::LocalMachine, L"", RegistryView::Native, rootKey) == kRegSuccess);
-  std::vector<Visit> pending{{&root, rootKey, false, 0}};
+  std::vector<Visit> pending{{hive->Root(), rootKey, false, 0}};
   while (!pending.empty()) {
     const Visit visit = pending.back();
     pending.pop_back();
     Check(visit.depth <= linux_backend::kMaxHiveDepth);
     CheckValues(registry, visit);
     CheckSubkeys(registry, visit);
-    for (const auto& child : visit.node->Subkeys()) {
-      Check(visit.node->FindSubkey(text::LowerAscii(child->name)) == child.get());
+    for (std::size_t i = 0; i < visit.node.SubkeyCount(); ++i) {
+      const RegistryHiveKey child = visit.node.Subkey(i);
+      const std::optional<RegistryHiveKey> found = visit.node.FindSubkey(text::LowerAscii(child.name));
+      Check(found && found->id == child.id);
       RegistryKey other = kNoKey;
-      if (registry.OpenSubKey(visit.key, child->name, RegistryView::Wow64_32, other) == kRegSuccess) {
+      if (registry.OpenSubKey(visit.key, child.name, RegistryView::Wow64_32, other) == kRegSuccess) {
         Check(registry.CloseKey(other) == kRegSuccess);
       }
       RegistryKey key = kNoKey;
-      const bool belowLink = visit.belowLink || child->isLink;
-      const long status = registry.OpenSubKey(visit.key, child->name, RegistryView::Native, key);
+      const bool belowLink = visit.belowLink || child.isLink;
+      const long status = registry.OpenSubKey(visit.key, child.name, RegistryView::Native, key);
       if (!belowLink) Check(status == kRegSuccess);
-      if (status == kRegSuccess) pending.push_back({child.get(), key, belowLink, visit.depth + 1});
+      if (status == kRegSuccess) pending.push_back({child, key, belowLink, visit.depth + 1});
     }
     Check(registry.CloseKey(visit.key) == kRegSuccess);
     Check(registry.CloseKey(visit.key) == kRegInvalidHandle);
