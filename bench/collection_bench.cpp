@@ -157,6 +157,32 @@ struct GeneratedPrefix {
   }
 };
 
+// The memory a benchmark takes beyond what the process held when it started:
+// the kernel's peak resident size of the process, reset at the start.
+class PeakMemory {
+ public:
+  PeakMemory() : start_(Read("VmRSS:")) {
+    // Writing 5 resets the peak to the present size (Linux 4.0 and later).
+    std::ofstream("/proc/self/clear_refs") << "5";
+  }
+  double MegabytesAboveStart() const {
+    const std::size_t peak = Read("VmHWM:");
+    return peak > start_ ? static_cast<double>(peak - start_) / 1024.0 : 0.0;
+  }
+
+ private:
+  // A figure of /proc/self/status, in kB.
+  static std::size_t Read(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind(field, 0) == 0) return std::stoul(line.substr(field.size()));
+    }
+    return 0;
+  }
+
+  std::size_t start_;
+};
+
 class QuietNotifier final : public Notifier {
  public:
   void Notify(const std::wstring&) override {}
@@ -166,6 +192,7 @@ class QuietNotifier final : public Notifier {
 // of the collection, each from a registry opened afresh as the program does.
 void BM_DiscoveryOverUninstallKeys(benchmark::State& state) {
   const GeneratedPrefix prefix(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)), 0);
+  const PeakMemory memory;
   for (auto _ : state) {
     platform::linux_backend::WineRegistry registry(prefix.dir.Path());
     QuietNotifier notifier;
@@ -175,6 +202,7 @@ void BM_DiscoveryOverUninstallKeys(benchmark::State& state) {
     benchmark::DoNotOptimize(ListDotNetFrameworks(registry).size());
   }
   state.counters["system.reg MB"] = static_cast<double>(fs::file_size(prefix.dir.Path() / "system.reg")) / 1048576.0;
+  state.counters["peak MB"] = memory.MegabytesAboveStart();
 }
 BENCHMARK(BM_DiscoveryOverUninstallKeys)
     ->ArgNames({"subkeys", "fillerMB"})
@@ -192,9 +220,11 @@ void BM_AddInSurvey(benchmark::State& state) {
   platform::linux_backend::WineVersionResources resources(prefix.dir.Path());
   CVeloVersion version;
   version.directory = L"C:\\Velo\\";
+  const PeakMemory memory;
   for (auto _ : state) {
     benchmark::DoNotOptimize(SurveyAddIns(files, resources, &version).size());
   }
+  state.counters["peak MB"] = memory.MegabytesAboveStart();
 }
 BENCHMARK(BM_AddInSurvey)->ArgNames({"files"})->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -29,8 +29,11 @@ add_library(veloinspect_platform STATIC
   platform/windows/display_windows.cpp
   platform/windows/opengl_windows.cpp
   platform/windows/opencl_windows.cpp
+  platform/windows/child_process_windows.cpp
+  platform/driver_probe.cpp
   platform/x86_cpu.cpp)
-veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/windows HEADERS platform/x86_cpu.h)
+veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/windows HEADERS platform/x86_cpu.h
+  platform/driver_probe.h platform/time_bounds.h)
 target_link_libraries(veloinspect_platform PUBLIC veloinspect_platform_api
   PRIVATE veloinspect_base xmllite shlwapi ole32 oleaut32 wbemuuid uuid version advapi32 opengl32 gdi32 user32)
 add_library(veloinspect_platform_internals INTERFACE)
@@ -50,7 +53,7 @@ if(VELOINSPECT_GUI)
 
   add_executable(VeloInspect WIN32 ui/win32/main.cpp ui/win32/VeloInspect.rc)
   target_link_options(VeloInspect PRIVATE -municode)
-  target_link_libraries(VeloInspect PRIVATE veloinspect_ui_win32 veloinspect_platform)
+  target_link_libraries(VeloInspect PRIVATE veloinspect_ui_win32 veloinspect_platform shell32)
   set_target_properties(VeloInspect PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   # The resource script names its ids, artwork and manifest by their paths
   # from the top of the tree.

@@ -4,11 +4,13 @@
 #include <oleauto.h>
 #include <wbemidl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/time_bounds.h"
 #include "platform/windows/com_ptr.h"
 
 namespace platform::windows_backend {
@@ -126,7 +128,7 @@ struct Win32Wmi::Connection {
   }
 };
 
-Win32Wmi::Win32Wmi() = default;
+Win32Wmi::Win32Wmi(Incidents* incidents) : incidents_(incidents) {}
 
 Win32Wmi::~Win32Wmi() = default;
 
@@ -155,7 +157,17 @@ WmiAnswer Win32Wmi::Query(const std::wstring& statement, const std::wstring& pro
     for (;;) {
       ComPtr<IWbemClassObject> instance;
       ULONG delivered = 0;
-      instances->Next(static_cast<LONG>(WBEM_INFINITE), 1, instance.Put(), &delivered);
+      const HRESULT step =
+          instances->Next(static_cast<LONG>(bounds::kWmiStep.count()), 1, instance.Put(), &delivered);
+      if (step == WBEM_S_TIMEDOUT) {
+        if (incidents_ != nullptr) {
+          incidents_->Add(L"WMI did not answer \"" + statement + L"\" within " +
+                          std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(bounds::kWmiStep).count()) +
+                          L" s; its values are \"false\"");
+        }
+        return {WmiFailure::Query, {}};
+      }
+      if (FAILED(step)) return {WmiFailure::Query, {}};
       if (delivered == 0 || !instance) break;
       snapshot.instances.push_back(std::move(instance));
     }

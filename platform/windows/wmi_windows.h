@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/incidents.h"
 #include "platform/wmi.h"
 
 struct tagVARIANT;
@@ -12,7 +13,8 @@ namespace platform::windows_backend {
 
 class Win32Wmi final : public Wmi {
  public:
-  Win32Wmi();
+  // A query that does not answer in time is noted in `incidents`, when given.
+  explicit Win32Wmi(Incidents* incidents = nullptr);
   Win32Wmi(const Win32Wmi&) = delete;
   Win32Wmi& operator=(const Win32Wmi&) = delete;
   ~Win32Wmi() override;
@@ -21,7 +23,10 @@ class Win32Wmi final : public Wmi {
   // connects and the connection serves the later ones; a failed connection
   // is tried again at the next question. A question with the statement of
   // the one just before it (within two seconds) reads the instances that
-  // question enumerated instead of enumerating them again.
+  // question enumerated instead of enumerating them again. Each step of the
+  // enumeration waits at most bounds::kWmiStep; a step that fails or does
+  // not answer in time fails the query, as WMI often reports a bad class or
+  // property only there.
   WmiAnswer Query(const std::wstring& statement, const std::wstring& property) override;
 
   // Lets the connection go; it must go before COM is uninitialised on the
@@ -30,6 +35,7 @@ class Win32Wmi final : public Wmi {
 
  private:
   struct Connection;
+  Incidents* incidents_;
   std::unique_ptr<Connection> connection_;
 };
 
