@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <wbemidl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <cwctype>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "platform/windows/child_process_windows.h"
 #include "platform/windows/display_windows.h"
 #include "platform/windows/memory_windows.h"
 #include "platform/windows/opencl_windows.h"
@@ -318,6 +321,25 @@ TEST(Win32OpenCL, ALibraryThatCannotBeBoundAnswersWithAnError) {
     EXPECT_EQ(opencl.GetDeviceIDs(id, 0xFFFFFFFF, 1, &id, &count), kPlatformNotFound) << c.name;
     EXPECT_EQ(opencl.GetDeviceInfo(id, 0x102B, 0, nullptr, &size), kPlatformNotFound) << c.name;
     EXPECT_EQ(count, 7u) << c.name << ": nothing may be written";
+  }
+}
+
+// A copy of the program gets the very arguments it was started with, as the
+// system splits its command line again.
+TEST(QuoteCommandLine, TheSystemSplitsItBackIntoTheSameArguments) {
+  const std::vector<std::vector<std::wstring>> cases = {
+      {L"C:\\Program Files\\VeloInspect\\VeloInspect.exe", L"--driver-probe", L"opengl", L"7936"},
+      {L"prog", L"", L"two words", L"a\"quote", L"ends in a backslash\\", L"\\\\server\\share\\"},
+      {L"prog", L"tab\there", L"\\\"", L"\u0418\u0432\u0430\u043d"},
+  };
+  for (const std::vector<std::wstring>& arguments : cases) {
+    const std::wstring line = backend::QuoteCommandLine(arguments);
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(line.c_str(), &count);
+    ASSERT_NE(words, nullptr);
+    const std::vector<std::wstring> back(words, words + count);
+    LocalFree(words);
+    EXPECT_EQ(back, arguments) << std::string(line.begin(), line.end());
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "platform/time_bounds.h"
+#include "platform/windows/process_windows.h"
 
 namespace platform::windows_backend {
 
@@ -34,19 +35,6 @@ class Handle {
  private:
   HANDLE handle_;
 };
-
-std::wstring ExecutablePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return std::wstring();
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 std::wstring EndingOf(DWORD code) {
   // Exception codes have the top bits of an error severity.
@@ -156,7 +144,7 @@ std::wstring QuoteCommandLine(const std::vector<std::wstring>& arguments) {
 }
 
 std::unique_ptr<probe::RunningChild> ChildProcessLauncher::Start(const std::vector<std::wstring>& arguments) {
-  const std::wstring program = ExecutablePath();
+  const std::wstring program = WindowsProcess().ExecutablePath();
   if (program.empty()) return nullptr;
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   HANDLE readEnd = nullptr;

@@ -21,6 +21,12 @@ check_delivered_report() {
     check "the report lists \"$display\"" has_entry "$report" "$display"
   done
   check "every line of the report ends in CR LF" bash -c "! grep -qv \$'\\r\$' '$report'"
+  # The drivers are asked in copies of the program: their answers must come
+  # back, not the fallbacks.
+  check "the OpenGL driver answered through its copy" \
+    grep -qF "$(printf '\tOpenGL extensions (click here for list) - Yes\r')" "$report"
+  check "the OpenCL runtime answered through its copy" \
+    grep -qF "$(printf '\tOpenCL runtime loaded - Yes\r')" "$report"
 }
 
 # Every machine has these; the scripts add what their platform has besides.
