@@ -72,17 +72,19 @@ Delivered& Machine() {
 
 bool IsGraphicsRuntime(const std::wstring& name) { return name == L"OPENGL" || name == L"OPENCL"; }
 
-// One collection over a model that holds the chosen items only.
+// One collection over a model that holds the chosen items only, from a host
+// made afresh as one run of the program makes it: the drivers' copies are
+// started anew and nothing is kept from the repetition before.
 void Collect(benchmark::State& state, const std::vector<const Hardware*>& hardware,
              const std::vector<const OperatingSystem*>& os) {
-  Delivered& machine = Machine();
   for (auto _ : state) {
+    const std::unique_ptr<platform::HostPlatform> host = platform::CreateHostPlatform();
     CSysInfo model;
     for (const Hardware* item : hardware) model.hardwareItems.push_back(std::make_unique<Hardware>(*item));
     for (const OperatingSystem* item : os) model.osItems.push_back(std::make_unique<OperatingSystem>(*item));
     QuietSink sink;
     std::wstring extensions;
-    SystemInfoContext context{sink, model, machine.host->Get(), 0, extensions};
+    SystemInfoContext context{sink, model, host->Get(), 0, extensions};
     CollectSystemInfo(context);
     benchmark::DoNotOptimize(sink.model.results.size());
   }

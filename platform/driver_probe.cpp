@@ -540,7 +540,9 @@ void DriverProbes::StartAll() {
 }
 
 const ChildOutcome& DriverProbes::Outcome(Probe& probe) {
-  if (&probe == gl_.get() || &probe == cl_.get() || &probe == monitors_.get()) StartAll();
+  // A question to either driver starts all three copies; the monitors alone
+  // do not set the drivers up for nothing.
+  if (&probe == gl_.get() || &probe == cl_.get()) StartAll();
   probe.Start(launcher_);
   if (!probe.outcome) {
     probe.outcome = probe.child ? probe.child->Await(probe.deadline, whileWaiting_ ? whileWaiting_ : [] {})

@@ -74,8 +74,10 @@ class ChildLauncher {
 
 // The three driver backends of the host as the program sees them, each one
 // answering from a copy. The copies are started together at the first
-// question to any of them, so that the drivers set themselves up side by
-// side, and each is asked once a run: a driver that hung is not asked again.
+// question to the OpenGL or OpenCL driver, so that the drivers set
+// themselves up side by side (a question to the display alone starts only
+// its own), and each is asked once a run: a driver that hung is not asked
+// again.
 class DriverProbes {
  public:
   DriverProbes(ChildLauncher& launcher, Incidents& incidents);

@@ -197,6 +197,11 @@ TEST(DriverProbes, TheThreeCopiesStartTogetherAndEachDriverIsAskedOnce) {
   EXPECT_EQ(probes.display().MonitorNames(), launcher.display.names);
   EXPECT_TRUE(probes.opencl().Load());
   EXPECT_EQ(launcher.started.size(), 5u);
+
+  InProcessLauncher monitorsOnly;
+  platform::probe::DriverProbes display(monitorsOnly, incidents);
+  EXPECT_TRUE(display.display().MonitorSizes().empty());
+  EXPECT_EQ(monitorsOnly.started.size(), 1u) << "the monitors alone set no driver up";
   EXPECT_GT(ticks, 0) << "the window's busy row moves while it waits";
   EXPECT_TRUE(incidents.Lines().empty());
 }

@@ -78,7 +78,9 @@ class SpawnedChild final : public probe::RunningChild {
   // it; false when it wrote too much to be an answer.
   bool Read(std::chrono::milliseconds wait) {
     if (!open_) {
-      if (wait.count() > 0) ::poll(nullptr, 0, static_cast<int>(wait.count()));
+      // The copy closed its output on its way out; it is looked at again
+      // in a moment rather than a whole tick later.
+      if (wait.count() > 0) ::poll(nullptr, 0, 1);
       return true;
     }
     pollfd ready{output_.get(), POLLIN, 0};
