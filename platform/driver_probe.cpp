@@ -569,13 +569,26 @@ void DriverProbes::Note(Probe& probe, const ChildOutcome& outcome) {
   if (complete) return;
   probe.noted = true;
   std::wstring line = probe.what;
+  std::wstring how;
   switch (outcome.ending) {
-    case Ending::Answered: line += L" gave an incomplete answer"; break;
-    case Ending::TimedOut: line += L" did not answer within " + Seconds(bounds::kDriverProbe); break;
-    case Ending::Crashed: line += L" ended the process that asked it (" + outcome.detail + L")"; break;
-    case Ending::NotStarted: line += L" could not be asked: no process could be started to ask it"; break;
+    case Ending::Answered:
+      line += L" gave an incomplete answer";
+      how = L"incomplete";
+      break;
+    case Ending::TimedOut:
+      line += L" did not answer within " + Seconds(bounds::kDriverProbe);
+      how = L"timed-out";
+      break;
+    case Ending::Crashed:
+      line += L" ended the process that asked it (" + outcome.detail + L")";
+      how = L"crashed";
+      break;
+    case Ending::NotStarted:
+      line += L" could not be asked: no process could be started to ask it";
+      how = L"not-started";
+      break;
   }
-  incidents_.Add(line + L"; " + probe.fallback);
+  incidents_.Add(probe.arguments.size() > 1 ? probe.arguments[1] : L"", how, line + L"; " + probe.fallback);
 }
 
 }  // namespace platform::probe

@@ -138,11 +138,7 @@ std::string EncodeReportText(std::wstring_view text) {
   return out;
 }
 
-ReportOutcome WriteSummaryReport(const OwningList<SystemInfoResults>& results, bool systemInfoCollected,
-                                 const std::optional<std::wstring>& selectedItem, platform::Clock& clock,
-                                 platform::OutputFiles& files) {
-  const std::wstring name = ReportFileName(selectedItem);
-  const platform::LocalDate today = clock.Today();
+ReportOutcome WriteReportFile(platform::OutputFiles& files, const std::wstring& name, const std::string& bytes) {
   const std::wstring path = files.FullPath(name);
   if (!IsBareFileName(name)) {
     return ReportOutcome{false, std::wstring(kCreateFailed), path,
@@ -151,7 +147,6 @@ ReportOutcome WriteSummaryReport(const OwningList<SystemInfoResults>& results, b
   const std::unique_ptr<platform::OutputFile> file = files.Create(name);
   if (!file) return ReportOutcome{false, std::wstring(kCreateFailed), path, files.FailureReason()};
 
-  const std::string bytes = EncodeReportText(SummaryReportText(results, systemInfoCollected, selectedItem, today));
   const bool written = file->Write(bytes);
   // A failed write is the reason even when the close fails as well.
   std::wstring reason = written ? L"" : file->FailureReason();
@@ -159,6 +154,15 @@ ReportOutcome WriteSummaryReport(const OwningList<SystemInfoResults>& results, b
   if (written && !closed) reason = file->FailureReason();
   if (!written || !closed) return ReportOutcome{false, WriteFailedMessage(path), path, reason};
   return ReportOutcome{true, std::wstring(kReportCreated), path, L""};
+}
+
+ReportOutcome WriteSummaryReport(const OwningList<SystemInfoResults>& results, bool systemInfoCollected,
+                                 const std::optional<std::wstring>& selectedItem, platform::Clock& clock,
+                                 platform::OutputFiles& files) {
+  const std::wstring name = ReportFileName(selectedItem);
+  const platform::LocalDate today = clock.Today();
+  return WriteReportFile(files, name,
+                         EncodeReportText(SummaryReportText(results, systemInfoCollected, selectedItem, today)));
 }
 
 }  // namespace report

@@ -45,6 +45,11 @@ struct ReportOutcome {
   std::wstring reason;
 };
 
+// Writes one report file of these bytes under a bare name in the current
+// working directory, replacing an earlier one. A file cut short by a failure
+// stays as far as it got.
+ReportOutcome WriteReportFile(platform::OutputFiles& files, const std::wstring& name, const std::string& bytes);
+
 // Writes the report file. A report cut short by a failure stays in the file
 // as far as it got.
 ReportOutcome WriteSummaryReport(const OwningList<SystemInfoResults>& results, bool systemInfoCollected,

@@ -116,6 +116,14 @@ class InProcessLauncher final : public platform::probe::ChildLauncher {
   };
 };
 
+std::vector<std::wstring> Described(const platform::Incidents& incidents) {
+  std::vector<std::wstring> lines;
+  for (const platform::Incident& incident : incidents.Items()) {
+    lines.push_back(incident.source + L" " + incident.outcome + L": " + incident.text);
+  }
+  return lines;
+}
+
 std::string Describe(const std::vector<OpenCLDevice>& devices) {
   std::string out;
   for (const OpenCLDevice& d : devices) {
@@ -168,7 +176,7 @@ TEST(DriverProbes, TheOpenCLEnumerationReplaysWhatTheDriverAnswered) {
       EXPECT_EQ(GetOpenCLInfo(probes.opencl(), versions, key), GetOpenCLInfo(launcher.cl, versions, key))
           << c.name << " " << std::string(key, key + wcslen(key));
     }
-    EXPECT_TRUE(incidents.Lines().empty()) << c.name;
+    EXPECT_TRUE(incidents.Items().empty()) << c.name;
   }
 }
 
@@ -203,7 +211,7 @@ TEST(DriverProbes, TheThreeCopiesStartTogetherAndEachDriverIsAskedOnce) {
   EXPECT_TRUE(display.display().MonitorSizes().empty());
   EXPECT_EQ(monitorsOnly.started.size(), 1u) << "the monitors alone set no driver up";
   EXPECT_GT(ticks, 0) << "the window's busy row moves while it waits";
-  EXPECT_TRUE(incidents.Lines().empty());
+  EXPECT_TRUE(incidents.Items().empty());
 }
 
 TEST(DriverProbes, OpenGLFailuresOfTheSystemStepsComeBackAsThemselves) {
@@ -212,7 +220,7 @@ TEST(DriverProbes, OpenGLFailuresOfTheSystemStepsComeBackAsThemselves) {
   platform::Incidents incidents;
   platform::probe::DriverProbes probes(launcher, incidents);
   EXPECT_EQ(probes.opengl().GetString(0, 7936).failure, platform::GlFailure::CreateContext);
-  EXPECT_TRUE(incidents.Lines().empty());
+  EXPECT_TRUE(incidents.Items().empty());
 }
 
 // A driver that hangs or crashes: what it answered before stays, the rest is
@@ -237,11 +245,12 @@ TEST(DriverProbes, ACopyThatHangsOrCrashesCostsOnlyWhatItDidNotAnswer) {
   EXPECT_TRUE(probes.display().MonitorSizes().empty());
   EXPECT_TRUE(probes.display().MonitorNames().empty());
   EXPECT_EQ(launcher.started.size(), 3u) << "a driver that failed is not asked again";
-  EXPECT_EQ(incidents.Lines(),
+  EXPECT_EQ(Described(incidents),
             (std::vector<std::wstring>{
-                L"the OpenGL driver ended the process that asked it (signal 11, SIGSEGV); its values are \"?\"",
-                L"the OpenCL runtime did not answer within 10 s; no OpenCL device is reported",
-                L"the display did not answer within 10 s; no monitor is reported"}));
+                L"opengl crashed: the OpenGL driver ended the process that asked it (signal 11, SIGSEGV); its values "
+                L"are \"?\"",
+                L"opencl timed-out: the OpenCL runtime did not answer within 10 s; no OpenCL device is reported",
+                L"display timed-out: the display did not answer within 10 s; no monitor is reported"}));
 }
 
 TEST(DriverProbes, ACopyThatEndsBadlyAfterAnsweringEverythingIsNotAnIncident) {
@@ -256,7 +265,7 @@ TEST(DriverProbes, ACopyThatEndsBadlyAfterAnsweringEverythingIsNotAnIncident) {
   EXPECT_EQ(probes.opengl().GetString(0, 7939).text, L"");
   EXPECT_TRUE(probes.opencl().Load());
   EXPECT_TRUE(probes.display().MonitorSizes().empty());
-  EXPECT_TRUE(incidents.Lines().empty());
+  EXPECT_TRUE(incidents.Items().empty());
 }
 
 TEST(DriverProbes, NoCopyCanBeStarted) {
@@ -267,9 +276,10 @@ TEST(DriverProbes, NoCopyCanBeStarted) {
   EXPECT_EQ(probes.opengl().GetString(0, 7936).failure, platform::GlFailure::NoAnswer);
   EXPECT_FALSE(probes.opencl().Load());
   EXPECT_TRUE(probes.display().MonitorNames().empty());
-  ASSERT_EQ(incidents.Lines().size(), 3u);
-  EXPECT_EQ(incidents.Lines()[0],
-            L"the OpenGL driver could not be asked: no process could be started to ask it; its values are \"?\"");
+  ASSERT_EQ(incidents.Items().size(), 3u);
+  EXPECT_EQ(Described(incidents)[0],
+            L"opengl not-started: the OpenGL driver could not be asked: no process could be started to ask it; its "
+            L"values are \"?\"");
 }
 
 TEST(DriverProbes, ArgumentsThatAreNotAProbeAreLeftToTheProgram) {

@@ -129,7 +129,7 @@ const RegistryHive* WineRegistry::Loaded(RegistryRoot root) {
       if (std::optional<std::string> text = ReadHiveText(file)) {
         hive.hive = ParseRegistryHive(std::move(*text));
       } else if (incidents_ != nullptr) {
-        incidents_->Add(L"cannot read " + text::FromUtf8(file.native()) + L": " + ReadFailureReason(errno));
+        incidents_->Add(L"registry", L"unreadable", L"cannot read " + text::FromUtf8(file.native()) + L": " + ReadFailureReason(errno));
       }
     }
   }

@@ -161,7 +161,7 @@ WmiAnswer Win32Wmi::Query(const std::wstring& statement, const std::wstring& pro
           instances->Next(static_cast<LONG>(bounds::kWmiStep.count()), 1, instance.Put(), &delivered);
       if (step == WBEM_S_TIMEDOUT) {
         if (incidents_ != nullptr) {
-          incidents_->Add(L"WMI did not answer \"" + statement + L"\" within " +
+          incidents_->Add(L"wmi", L"timed-out", L"WMI did not answer \"" + statement + L"\" within " +
                           std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(bounds::kWmiStep).count()) +
                           L" s; its values are \"false\"");
         }

@@ -4,12 +4,15 @@
 #include <optional>
 #include <system_error>
 
+#include "app/about_box.h"
 #include "app/veloinspect_dlg.h"
 #include "model/config_reader.h"
 #include "product/velo_version.h"
 #include "base/text.h"
 #include "base/utf.h"
 #include "platform/platform.h"
+#include "report/report_json.h"
+#include "report/requirements.h"
 #include "report/summary_report.h"
 #include "ui/headless/console_text.h"
 #include "ui/headless/headless_view.h"
@@ -19,7 +22,8 @@ namespace ui::headless {
 namespace {
 
 const wchar_t* const kUsage =
-    L"Usage: %PROGRAM% [--version NAME] [--output DIR] [--list] [--help]\n"
+    L"Usage: %PROGRAM% [--version NAME] [--output DIR] [--format FORMATS] [--check FILE]\n"
+    L"       %PROGRAM% --list | --help\n"
     L"\n"
     L"Writes the Velotrace Inspector summary report without opening a window:\n"
     L"reads config.xml beside the program, finds the installed Velotrace versions,\n"
@@ -27,19 +31,27 @@ const wchar_t* const kUsage =
     L"writes \"Velotrace Inspector summary for <version>.txt\" - the same file, byte\n"
     L"for byte, that the windowed program's \"Create report\" writes.\n"
     L"\n"
-    L"  --version NAME  the installed version to report on, as the version list\n"
-    L"                  names it (letter case does not matter); by default the\n"
-    L"                  last installed version\n"
-    L"  --output DIR    the folder to write the report into; by default the\n"
-    L"                  current directory\n"
-    L"  --list          list the installed versions (* marks the default) and stop\n"
-    L"  --help          show this text and stop\n"
+    L"  --version NAME    the installed version to report on, as the version list\n"
+    L"                    names it (letter case does not matter); by default the\n"
+    L"                    last installed version\n"
+    L"  --output DIR      the folder to write the report into; by default the\n"
+    L"                    current directory\n"
+    L"  --format FORMATS  text (the default), json, or text,json: the JSON document\n"
+    L"                    \"Velotrace Inspector summary for <version>.json\" of the\n"
+    L"                    same collection, instead of the text report or beside it\n"
+    L"  --check FILE      check the collection against the requirements in FILE\n"
+    L"                    and print a line for each: PASS, FAIL or WARN\n"
+    L"  --list            list the installed versions (* marks the default) and stop\n"
+    L"  --help            show this text and stop\n"
     L"\n"
-    L"Problems are reported on standard error. The exit status is 0 when the\n"
-    L"report was written, 1 when it was not, 2 for a wrong command line, and 4\n"
-    L"when it was written but is incomplete: config.xml stopped at a fault, no\n"
-    L"installation was found, or a driver did not answer; standard error then\n"
-    L"says what is missing, one line each.";
+    L"The path of each report written is printed on standard output; problems are\n"
+    L"reported on standard error. The exit status is 0 when the report was\n"
+    L"written (and every requirement of severity fail is met), 1 when it was\n"
+    L"not, 2 for a wrong command line or requirements file, 3 when a requirement\n"
+    L"of severity fail is not met, and 4 when the report was written but is\n"
+    L"incomplete: config.xml stopped at a fault, no installation was found, or a\n"
+    L"driver did not answer; standard error then says what is missing, one line\n"
+    L"each. 3 takes precedence over 4.";
 
 // The diagnostics of reading config.xml go to standard error, so that
 // standard output holds only what the command itself says.
@@ -54,9 +66,33 @@ class StderrConsole final : public platform::Console {
 struct Options {
   std::optional<std::wstring> version;
   std::optional<std::wstring> output;
+  std::optional<std::wstring> format;
+  std::optional<std::wstring> check;
+  bool text = true;
+  bool json = false;
   bool list = false;
   bool help = false;
 };
+
+// "text", "json" or both, parted by a comma, in any order.
+bool ParseFormats(const std::wstring& formats, Options& options) {
+  options.text = options.json = false;
+  std::size_t start = 0;
+  while (start <= formats.size()) {
+    std::size_t end = formats.find(L',', start);
+    if (end == std::wstring::npos) end = formats.size();
+    const std::wstring format = formats.substr(start, end - start);
+    if (format == L"text") {
+      options.text = true;
+    } else if (format == L"json") {
+      options.json = true;
+    } else {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
 
 std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments, std::wstring& error) {
   Options options;
@@ -80,6 +116,13 @@ std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments
       value(L"--version", options.version);
     } else if (argument == L"--output" || argument.rfind(L"--output=", 0) == 0) {
       value(L"--output", options.output);
+    } else if (argument == L"--format" || argument.rfind(L"--format=", 0) == 0) {
+      value(L"--format", options.format);
+      if (error.empty() && !ParseFormats(*options.format, options)) {
+        error = L"unknown format \"" + *options.format + L"\" (formats: text, json, text,json)";
+      }
+    } else if (argument == L"--check" || argument.rfind(L"--check=", 0) == 0) {
+      value(L"--check", options.check);
     } else {
       error = L"unknown argument: " + argument;
     }
@@ -91,7 +134,9 @@ std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments
 std::wstring Usage(const std::wstring& programName) {
   std::wstring usage = kUsage;
   const std::wstring placeholder = L"%PROGRAM%";
-  usage.replace(usage.find(placeholder), placeholder.size(), programName);
+  for (std::size_t at; (at = usage.find(placeholder)) != std::wstring::npos;) {
+    usage.replace(at, placeholder.size(), programName);
+  }
   return usage;
 }
 
@@ -131,19 +176,32 @@ bool FolderExists(platform::FileSystem& files, std::wstring folder) {
 }
 
 // What makes the report incomplete before the machine is asked anything.
-std::vector<std::wstring> InstallationGaps(CVeloInspectDlg& dialog, platform::HostPlatform& host,
-                                           platform::Platform& machine) {
-  std::vector<std::wstring> gaps;
+std::vector<platform::Incident> InstallationGaps(CVeloInspectDlg& dialog, platform::HostPlatform& host,
+                                                 platform::Platform& machine) {
+  std::vector<platform::Incident> gaps;
   if (dialog.ConfigFaultSeen()) {
-    gaps.push_back(ConfigFaultLine(ConfigFilePath(machine.process), *dialog.ConfigFaultSeen()));
+    gaps.push_back({L"config", L"fault", ConfigFaultLine(ConfigFilePath(machine.process), *dialog.ConfigFaultSeen())});
   }
-  if (dialog.Versions().empty()) gaps.push_back(L"no Velotrace installation found in " + host.InstallationsPlace());
+  if (dialog.Versions().empty()) {
+    gaps.push_back({L"installation", L"not-found", L"no Velotrace installation found in " + host.InstallationsPlace()});
+  }
   return gaps;
 }
 
-int Incomplete(const std::wstring& programName, const std::vector<std::wstring>& gaps) {
-  for (const std::wstring& gap : gaps) WriteLine(stderr, programName + L": report incomplete: " + gap);
-  return kExitIncomplete;
+std::vector<report::InstalledVersion> InstalledVersions(const VersionList& versions) {
+  auto known = [](const std::wstring& text) {
+    return text == CVeloVersion::kPlaceholder ? std::nullopt : std::optional<std::wstring>(text);
+  };
+  std::vector<report::InstalledVersion> installed;
+  for (const auto& version : versions) {
+    installed.push_back({version->name, known(version->directory), known(version->userDir),
+                         known(version->sharedDir), known(version->startupUnits)});
+  }
+  return installed;
+}
+
+std::wstring RequirementsProblem(const std::wstring& path, const report::RequirementsError& error) {
+  return path + (error.line != 0 ? L":" + std::to_wstring(error.line) : std::wstring()) + L": " + error.text;
 }
 
 }  // namespace
@@ -172,6 +230,19 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
 
   const auto host = platform::CreateHostPlatform();
   platform::Platform& machine = host->Get();
+
+  // A requirements file that cannot be used stops the command before
+  // anything is collected or written.
+  std::optional<std::vector<report::Requirement>> requirements;
+  if (options->check) {
+    report::RequirementsError problem;
+    requirements = report::ReadRequirements(machine.xml, *options->check, problem);
+    if (!requirements) {
+      WriteLine(stderr, programName + L": " + RequirementsProblem(*options->check, problem));
+      return kExitUsage;
+    }
+  }
+
   StderrConsole console;
   const platform::Platform platform{machine.xml,      machine.process, console,         machine.registry,
                                     machine.files,    machine.versions, machine.wmi,    machine.cpu,
@@ -214,32 +285,67 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     }
   }
 
-  std::vector<std::wstring> gaps = InstallationGaps(dialog, *host, machine);
+  std::vector<platform::Incident> gaps = InstallationGaps(dialog, *host, machine);
   const int selected = selector.GetCurSel();
+  const std::optional<std::wstring> item =
+      selected < 0 ? std::nullopt : std::optional<std::wstring>(selector.GetItemText(selected));
   if (selected >= 0 && static_cast<std::size_t>(selected) < dialog.Versions().size()) {
     const CVeloVersion& version = *dialog.Versions()[static_cast<std::size_t>(selected)];
     if (version.directory != CVeloVersion::kPlaceholder && !FolderExists(machine.files, version.directory)) {
-      gaps.push_back(L"the installation folder " + version.directory + L" of " + version.name +
-                     L" cannot be reached");
+      gaps.push_back({L"installation", L"unreachable",
+                      L"the installation folder " + version.directory + L" of " + version.name +
+                          L" cannot be reached"});
     }
   }
 
   dialog.OnSysInfo();
+  for (const platform::Incident& incident : host->Seen().Items()) gaps.push_back(incident);
 
   if (options->output) {
     std::error_code failed;
     std::filesystem::current_path(std::filesystem::path(*options->output), failed);
     if (failed) return Fail(programName, L"cannot write into " + *options->output + L": " + text::FromUtf8(failed.message()));
   }
-  dialog.OnCreateReport();
-  const std::optional<report::ReportOutcome>& outcome = dialog.LastReport();
-  if (!outcome || !outcome->created) {
-    return Fail(programName, outcome ? L"the report " + outcome->path + L" was not written: " + outcome->reason
-                                     : L"the report was not written");
+
+  std::optional<std::vector<report::Finding>> findings;
+  if (requirements) findings = report::CheckRequirements(*requirements, dialog.Model().results);
+
+  std::vector<std::wstring> written;
+  if (options->text) {
+    dialog.OnCreateReport();
+    const std::optional<report::ReportOutcome>& outcome = dialog.LastReport();
+    if (!outcome || !outcome->created) {
+      return Fail(programName, outcome ? L"the report " + outcome->path + L" was not written: " + outcome->reason
+                                       : L"the report was not written");
+    }
+    written.push_back(outcome->path);
   }
-  WriteLine(stdout, outcome->path);
-  for (const std::wstring& incident : host->Seen().Lines()) gaps.push_back(incident);
-  return gaps.empty() ? kExitOk : Incomplete(programName, gaps);
+  if (options->json) {
+    report::ReportFacts facts;
+    facts.toolName = L"VeloInspect";
+    facts.toolVersion = app::kProgramVersion;
+    facts.date = machine.clock.Today();
+    facts.selectedItem = item;
+    facts.versions = InstalledVersions(dialog.Versions());
+    facts.results = &dialog.Model().results;
+    facts.systemInfoCollected = dialog.SystemInfoCollected();
+    facts.openGLExtensions = dialog.OpenGLExtensions();
+    facts.incidents = gaps;
+    facts.findings = findings;
+    const report::ReportOutcome outcome = report::WriteJsonReport(facts, machine.outputs);
+    if (!outcome.created) {
+      return Fail(programName, L"the report " + outcome.path + L" was not written: " + outcome.reason);
+    }
+    written.push_back(outcome.path);
+  }
+  for (const std::wstring& path : written) WriteLine(stdout, path);
+
+  for (const platform::Incident& gap : gaps) WriteLine(stderr, programName + L": report incomplete: " + gap.text);
+  if (findings) {
+    for (const report::Finding& finding : *findings) WriteLine(stdout, report::FindingLine(finding));
+    if (report::AnyFailed(*findings)) return kExitRequirementsFailed;
+  }
+  return gaps.empty() ? kExitOk : kExitIncomplete;
 }
 
 }  // namespace ui::headless

@@ -12,6 +12,8 @@ namespace ui::headless {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// A requirement of severity fail is not met; before kExitIncomplete.
+inline constexpr int kExitRequirementsFailed = 3;
 // The report was written, but something it should hold is missing.
 inline constexpr int kExitIncomplete = 4;
 

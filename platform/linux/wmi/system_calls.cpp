@@ -44,7 +44,7 @@ std::optional<VolumeSpace> LinuxSystemCalls::StatVfs(const std::filesystem::path
   if (answer) return *answer;
   const std::lock_guard<std::mutex> lock(mutex_);
   if (unanswered_.insert(path).second && incidents_ != nullptr) {
-    incidents_->Add(L"the volume mounted at " + text::FromUtf8(path.native()) + L" did not answer within " +
+    incidents_->Add(L"volume", L"timed-out", L"the volume mounted at " + text::FromUtf8(path.native()) + L" did not answer within " +
                     std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(bounds::kVolumeSize).count()) +
                     L" s; its size and free space are left out");
   }
