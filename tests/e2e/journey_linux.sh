@@ -140,6 +140,40 @@ check "... naming the prefix looked in" \
 check "... and the registry file it could not read" grep -qF "cannot read $work/no-prefix/system.reg: No such file or directory" "$work/err.txt"
 check "the demo installations make a complete report" exit_status 0 "$command" --output "$work/addin"
 check "... with nothing on standard error" test ! -s "$work/err.txt"
+
+# The JSON document and the requirements, against the demo installations
+# with the delivered config.xml.
+delivered="$build/veloinspect-report"
+validate=(/usr/bin/python3 "$here/validate_report_json.py" "$here/../../docs/report.schema.json")
+mkdir -p "$work/json" "$work/json-cut"
+check "--format text,json --check writes both reports" \
+  exit_status 0 "$delivered" --format text,json --check "$here/../../requirements.xml" --output "$work/json"
+check "... names both on standard output, then a line per requirement" \
+  bash -c "sed -n '1p' '$work/out.txt' | grep -q 'summary for velotrace 2024.txt\$' &&
+           sed -n '2p' '$work/out.txt' | grep -q 'summary for velotrace 2024.json\$' &&
+           grep -q '^PASS Total physical memory: [0-9]*MB, at least 16384MB needed' '$work/out.txt' &&
+           grep -q '^WARN Video memory: not collected, at least 4096MB needed' '$work/out.txt'"
+check "... the document follows the schema and holds every line of the text report" \
+  "${validate[@]}" "$work/json/${report_name%.txt}.json" "$work/json/$report_name"
+check "... and the text report is the one the window writes" \
+  cmp <(product_sections "$work/json/$report_name") "$data/velotrace-2024-product-sections.txt"
+check "an incomplete report's document says why and follows the schema" \
+  bash -c "'$work/cut-config/veloinspect-report' --format json --output '$work/json-cut' >/dev/null 2>&1; [[ \$? == 4 ]] &&
+           ${validate[*]} '$work/json-cut/${report_name%.txt}.json' &&
+           grep -q '\"source\": \"config\"' '$work/json-cut/${report_name%.txt}.json'"
+printf '<Requirements>\n  <Requirement item="Total physical memory" rule="at-least" value="4TB"/>\n</Requirements>\n' \
+  >"$work/too-much.xml"
+check "a requirement of severity fail that is not met exits with 3" \
+  exit_status 3 "$delivered" --check "$work/too-much.xml" --output "$work/json"
+check "... and says so on standard output" grep -q '^FAIL Total physical memory: .*, at least 4TB needed$' "$work/out.txt"
+printf '<Requirements>\n  <Requirement item="X" rule="bigger" value="1"/>\n</Requirements>\n' >"$work/bad.xml"
+mkdir -p "$work/nothing"
+check "an unknown rule exits with 2 before anything is written" \
+  exit_status 2 "$command" --check "$work/bad.xml" --output "$work/nothing"
+check "... naming the file and the line" grep -qF "$work/bad.xml:2: unknown rule \"bigger\"" "$work/err.txt"
+check "... and leaves the folder empty" bash -c "[[ -z \$(ls -A '$work/nothing') ]]"
+check "a missing requirements file exits with 2" exit_status 2 "$command" --check "$work/none.xml"
+check "an unknown format exits with 2" exit_status 2 "$command" --format pdf
 mkdir -p "$work/no-config"
 cp "$command" "$work/no-config/"
 check "without config.xml the command fails with 1" exit_status 1 "$work/no-config/veloinspect-report"
