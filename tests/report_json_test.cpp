@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/utf.h"
@@ -38,15 +39,23 @@ report::ReportFacts FactsOf(const CSysInfo& model, std::optional<std::wstring> s
   return facts;
 }
 
+// Lines are put together by appending: GCC 12 at -O3 takes a literal joined
+// to a string for an overlapping copy (-Wrestrict).
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string line;
+  for (const std::string_view part : parts) line.append(part);
+  return line;
+}
+
 // The entry lines of the text report, section by section, from the document:
 // what a script reads must be what support reads, string for string.
 std::vector<std::string> TextLinesFromJson(const Json& document) {
   std::vector<std::string> lines;
   for (const Json& section : document["sections"]) {
-    lines.push_back("== " + section["title"].get<std::string>());
+    lines.push_back(Joined({"== ", section["title"].get<std::string>()}));
     if (!section["hasData"].get<bool>()) lines.push_back("\tNo data exists for report");
     for (const Json& item : section["items"]) {
-      lines.push_back("\t" + item["display"].get<std::string>() + " - " + item["value"].get<std::string>());
+      lines.push_back(Joined({"\t", item["display"].get<std::string>(), " - ", item["value"].get<std::string>()}));
     }
   }
   return lines;
@@ -62,7 +71,7 @@ std::vector<std::string> TextLinesFromReport(const std::wstring& report) {
     if (!line.empty() && line[0] == '\t') {
       lines.push_back(line);
     } else if (!line.empty() && line[0] != '=' && !previous.empty() && previous[0] == '=') {
-      lines.push_back("== " + line);
+      lines.push_back(Joined({"== ", line}));
     }
   }
   return lines;
