@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The fleet collection for real: deploy/ansible/collect.yml against two hosts
+# of an inventory on this machine (local connection, each with its working
+# folder and the demo Wine prefix; the second made to fail by asking for a
+# version it does not have), then scripts/fleet-summary over what came back,
+# with a document that is not JSON and one that does not follow the schema
+# added beside them.
+# Usage: fleet_test.sh BUILD_DIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="$(realpath "$1")"
+source "$root/tests/display_lib.sh"
+work="$(mktemp -d)"
+trap '[[ -n "${KEEP_WORK:-}" ]] || rm -rf "$work"' EXIT
+
+cat >"$work/inventory.ini" <<INVENTORY
+[workstations]
+ws-alpha veloinspect_linux_dir=$work/hosts/ws-alpha
+ws-beta veloinspect_linux_dir=$work/hosts/ws-beta veloinspect_version="velotrace 1999"
+
+[workstations:vars]
+ansible_connection=local
+ansible_python_interpreter=/usr/bin/python3
+veloinspect_prefix=$build/demo-prefix
+veloinspect_linux_program=$build/veloinspect-report
+veloinspect_requirements=$root/requirements.xml
+INVENTORY
+
+status=0
+(cd "$work" && ANSIBLE_NOCOLOR=1 ANSIBLE_LOCAL_TEMP="$work/ansible-tmp" timeout 300 \
+  ansible-playbook -i inventory.ini "$root/deploy/ansible/collect.yml" >"$work/playbook.txt" 2>&1) || status=$?
+check "the playbook runs to its end although one host fails" test "$status" = 0
+check "... and lists that host with its error at the end" \
+  grep -q 'ws-beta: Run the report command: veloinspect-report: no installed Velotrace version is named' \
+  "$work/playbook.txt"
+check "... and only that host" bash -c "! grep -q '\"ws-alpha: ' '$work/playbook.txt'"
+alpha="$work/collected/ws-alpha/Velotrace Inspector summary for velotrace 2024.json"
+check "the other host's document is fetched into collected/ws-alpha/" test -s "$alpha"
+check "... follows the schema and holds the requirements' findings" \
+  bash -c "/usr/bin/python3 '$root/tests/e2e/validate_report_json.py' '$root/docs/report.schema.json' '$alpha' &&
+           grep -q '\"findings\"' '$alpha'"
+check "the failed host's folder says why" grep -q 'no installed Velotrace version' "$work/collected/ws-beta/failed.txt"
+
+mkdir -p "$work/collected/ws-gamma" "$work/collected/ws-delta" "$work/collected/ws-epsilon"
+printf '{"tool": {"name": "VeloInspect"' >"$work/collected/ws-gamma/cut.json"
+printf '{"tool": {"name": "VeloInspect", "version": "2.0.1"}}\n' >"$work/collected/ws-delta/partial.json"
+check "the summary is written" "$root/scripts/fleet-summary" "$work/collected"
+csv="$work/collected/fleet-summary.csv"
+html="$work/collected/fleet-summary.html"
+check "the CSV has a heading and a row per host" \
+  bash -c "[[ \$(head -1 '$csv') == Host,Status,Velotrace\ version,Processor,Memory,* && \$(wc -l <'$csv') == 6 ]]"
+check "... the collected host with its version, processor, memory and OpenGL" \
+  bash -c "grep -q '^ws-alpha,collected,velotrace 2024,.*,[0-9]*MB,.*Mesa' '$csv'"
+check "... the failed host with its error" bash -c "grep -q '^ws-beta,\"not collected: failed: Run the report command' '$csv'"
+check "... a document that is not JSON says so" bash -c "grep -q '^ws-gamma,\"unreadable report cut.json' '$csv'"
+check "... one that does not follow the schema says so" \
+  bash -c "grep -q \"^ws-delta,report partial.json does not follow the schema\" '$csv'"
+check "... a host without a document says so" bash -c "grep -q '^ws-epsilon,not collected: no report' '$csv'"
+for host in ws-alpha ws-beta ws-gamma ws-delta ws-epsilon; do
+  check "the page names $host" grep -q "<td class=\"host\">$host</td>" "$html"
+done
+check "the page needs no network" bash -c "! grep -qE '(src|href)=\"(https?:)?//' '$html'"
+
+finish_checks "fleet"
