@@ -32,18 +32,9 @@ constexpr Section kSections[] = {
     {CategoryAddIn, "addInEdition", "Velotrace for SOLIDWORKS profile"},
 };
 
-bool HasRecordOf(const OwningList<SystemInfoResults>& results, InfoCategory category) {
-  for (const auto& record : results) {
-    if (record && record->category == category) return true;
-  }
-  return false;
-}
-
 Json SectionJson(const Section& section, const ReportFacts& facts) {
   const OwningList<SystemInfoResults>& results = *facts.results;
-  // The same rule as the text report's "No data exists for report".
-  const bool machine = section.category == CategoryHardware || section.category == CategoryOperatingSystem;
-  const bool hasData = machine ? facts.systemInfoCollected : HasRecordOf(results, section.category);
+  const bool hasData = SectionHasData(results, facts.systemInfoCollected, section.category);
   Json items = Json::array();
   if (hasData) {
     for (const auto& record : results) {

@@ -32,13 +32,6 @@ void AppendHead(std::wstring& out, std::size_t ruleLength, std::wstring_view hea
   out += L"\n\n";
 }
 
-bool HasRecordOf(const OwningList<SystemInfoResults>& results, InfoCategory category) {
-  for (const auto& record : results) {
-    if (record && record->category == category) return true;
-  }
-  return false;
-}
-
 void AppendEntries(std::wstring& out, const OwningList<SystemInfoResults>& results, InfoCategory category) {
   for (const auto& record : results) {
     if (!record || record->category != category) continue;
@@ -52,8 +45,6 @@ void AppendEntries(std::wstring& out, const OwningList<SystemInfoResults>& resul
   }
 }
 
-// The machine's sections are empty until the collection has run; the
-// product's until a version has given results, even ones emptied since.
 void AppendBody(std::wstring& out, const OwningList<SystemInfoResults>& results, InfoCategory category,
                 bool hasData) {
   if (hasData) {
@@ -78,6 +69,14 @@ std::wstring WriteFailedMessage(const std::wstring& fullPath) {
 }
 
 }  // namespace
+
+bool SectionHasData(const OwningList<SystemInfoResults>& results, bool systemInfoCollected, InfoCategory category) {
+  if (category == CategoryHardware || category == CategoryOperatingSystem) return systemInfoCollected;
+  for (const auto& record : results) {
+    if (record && record->category == category) return true;
+  }
+  return false;
+}
 
 std::wstring ReportFileName(const std::optional<std::wstring>& selectedItem) {
   if (!selectedItem) return L"Velotrace Inspector summary.txt";
@@ -104,14 +103,15 @@ std::wstring SummaryReportText(const OwningList<SystemInfoResults>& results, boo
   out += L"\n\n";
 
   AppendHead(out, kRule, L"Hardware profile");
-  AppendBody(out, results, CategoryHardware, systemInfoCollected);
+  AppendBody(out, results, CategoryHardware, SectionHasData(results, systemInfoCollected, CategoryHardware));
   AppendHead(out, kRule, L"OS profile");
-  AppendBody(out, results, CategoryOperatingSystem, systemInfoCollected);
+  AppendBody(out, results, CategoryOperatingSystem,
+             SectionHasData(results, systemInfoCollected, CategoryOperatingSystem));
   AppendHead(out, kRule, L"Velotrace profile");
-  AppendBody(out, results, CategoryProduct, HasRecordOf(results, CategoryProduct));
+  AppendBody(out, results, CategoryProduct, SectionHasData(results, systemInfoCollected, CategoryProduct));
   if (selectedItem && IsAddInEdition(*selectedItem)) {
     AppendHead(out, kLongRule, L"Velotrace for SOLIDWORKS profile");
-    AppendBody(out, results, CategoryAddIn, HasRecordOf(results, CategoryAddIn));
+    AppendBody(out, results, CategoryAddIn, SectionHasData(results, systemInfoCollected, CategoryAddIn));
   }
   return out;
 }

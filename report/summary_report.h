@@ -12,6 +12,11 @@
 
 namespace report {
 
+// Whether a section has anything to list, or says "No data exists for
+// report": the machine's sections once the collection has run, the
+// product's once a version has given results, even ones emptied since.
+bool SectionHasData(const OwningList<SystemInfoResults>& results, bool systemInfoCollected, InfoCategory category);
+
 // "Velotrace Inspector summary for <selected item>.txt", or
 // "Velotrace Inspector summary.txt" when no item is selected.
 std::wstring ReportFileName(const std::optional<std::wstring>& selectedItem);
