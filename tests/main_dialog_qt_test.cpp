@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,7 +14,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#include <functional>
 
 #include "app/veloinspect_dlg.h"
 #include "fakes/fake_controls.h"
@@ -25,6 +30,19 @@ namespace {
 
 using ui::qt::FindControl;
 using ui::qt::MainDialog;
+
+// QtTest's QTRY macros report to QtTest, not to GoogleTest: their failure
+// would only end the test early, in silence. This waits the same way and
+// leaves the verdict to the caller's EXPECT.
+bool Eventually(const std::function<bool()>& condition) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!condition()) {
+    if (waited.elapsed() > 5000) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
 
 template <typename T>
 T* Control(const QWidget& dialog, int id) {
@@ -173,6 +191,51 @@ TEST(MainDialogQt, EnterAndEscRunSysInfoOnlyWhileItIsEnabled) {
   EXPECT_TRUE(window.isVisible());
 }
 
+// As on Windows: Enter presses the focused push button, and only a button
+// without the focus leaves Enter to "Sys info...".
+TEST(MainDialogQt, EnterPressesTheFocusedButton) {
+  fakes::RecordingMessageBox messages;
+  MainDialog window(messages);
+  CountingCommands commands;
+  ASSERT_TRUE(window.Start(commands));
+  auto* createReport = Control<QPushButton>(window, IDC_CREATE_REPORT);
+  createReport->setEnabled(true);
+  createReport->setFocus();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(Eventually([&] { return createReport->hasFocus(); }));
+
+  QTest::keyClick(createReport, Qt::Key_Return);
+  EXPECT_TRUE(Eventually([&] { return commands.createReport == 1; }));
+  EXPECT_EQ(commands.sysInfo, 0);
+
+  Control<QWidget>(window, IDC_VERSION_COMBO)->setFocus();
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(commands.sysInfo, 1);
+  EXPECT_EQ(commands.createReport, 1);
+}
+
+// A tooltip shows over the window while another window is active, as it
+// does over a Windows dialog.
+TEST(MainDialogQt, TooltipsShowWhileTheWindowIsInactive) {
+  fakes::RecordingMessageBox messages;
+  MainDialog window(messages);
+  CountingCommands commands;
+  ASSERT_TRUE(window.Start(commands));
+  window.AddToolTip(IDC_CREATE_REPORT, L"Creates the summary report");
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(Eventually([&] { return !window.isActiveWindow(); }));
+
+  // The pointer comes to rest on the button, as a user's would.
+  auto* createReport = Control<QWidget>(window, IDC_CREATE_REPORT);
+  QTest::mouseMove(createReport, createReport->rect().center() - QPoint(2, 0));
+  QTest::mouseMove(createReport, createReport->rect().center());
+  EXPECT_TRUE(Eventually([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), "Creates the summary report");
+  QToolTip::hideText();
+}
+
 TEST(MainDialogQt, AltWithTheUnderlinedLetterPressesTheButton) {
   fakes::RecordingMessageBox messages;
   MainDialog window(messages);
@@ -187,9 +250,9 @@ TEST(MainDialogQt, AltWithTheUnderlinedLetterPressesTheButton) {
 
   Control<QPushButton>(window, IDC_CREATE_REPORT)->setEnabled(true);
   QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
-  QTRY_COMPARE(commands.createReport, 1);
+  EXPECT_TRUE(Eventually([&] { return commands.createReport == 1; }));
   QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier);
-  QTRY_COMPARE(commands.sysInfo, 1);
+  EXPECT_TRUE(Eventually([&] { return commands.sysInfo == 1; }));
 }
 
 TEST(MainDialogQt, ChoosingAVersionAndTheCloseBoxReachTheLogic) {

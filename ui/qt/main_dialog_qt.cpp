@@ -48,6 +48,8 @@ MainDialog::MainDialog(ui::MessageBoxes& messages, QWidget* parent)
   // The template's size is also the smallest the dialog may become.
   resize(du.X(321), du.Y(274));
   setMinimumSize(size());
+  // Windows shows a control's tooltip whether or not its window is active.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
 
   // Widgets are made in template order, which is also the tab order.
   SetControlId(combo_, IDC_VERSION_COMBO);
@@ -58,7 +60,8 @@ MainDialog::MainDialog(ui::MessageBoxes& messages, QWidget* parent)
   SetControlId(createReportButton_, IDC_CREATE_REPORT);
   createReportButton_->setGeometry(du.Rect(18, 249, 50, 14));
   createReportButton_->setEnabled(false);
-  createReportButton_->setAutoDefault(false);
+  // As on Windows, a focused push button takes Enter for itself.
+  createReportButton_->setAutoDefault(true);
 
   SetControlId(sysInfoButton_, IDC_SYSINFO_BUTTON);
   sysInfoButton_->setGeometry(du.Rect(197, 249, 50, 14));
