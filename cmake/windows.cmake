@@ -61,7 +61,9 @@ if(VELOINSPECT_GUI)
     OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/ui/win32/VeloInspect.manifest;${CMAKE_SOURCE_DIR}/ui/resource.h")
 endif()
 
-add_executable(VeloInspectReport ui/headless/report_main_windows.cpp)
+add_executable(VeloInspectReport ui/headless/report_main_windows.cpp ui/headless/VeloInspectReport.rc)
+set_source_files_properties(ui/headless/VeloInspectReport.rc PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/ui/res/program.ico;${CMAKE_SOURCE_DIR}/ui/resource.h")
 target_link_options(VeloInspectReport PRIVATE -municode)
 target_link_libraries(VeloInspectReport PRIVATE veloinspect_headless veloinspect_platform)
 set_target_properties(VeloInspectReport PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

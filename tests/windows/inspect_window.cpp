@@ -2,6 +2,7 @@
 // window with the given title and prints what a user sees of it, one line per
 // control, read back through the system's own calls:
 //   window|<title>|<class>
+//   placement|<its rectangle>|work|<its monitor's work area>|owner|<its owner's rectangle>
 //   control|<id>|<class>|<text>|<style in hex>
 //
 // With --syscommand ID it then sends the window that system command, as
@@ -59,6 +60,20 @@ int wmain(int argc, wchar_t* argv[]) {
   }
   if (!window) return 1;
   std::printf("window|%s|%s\n", Utf8(Text(window)).c_str(), Utf8(ClassOf(window)).c_str());
+  // Where the window stands, beside the work area of its monitor and the
+  // rectangle of its owner (the work area's when it has none).
+  RECT box{};
+  GetWindowRect(window, &box);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  RECT owner = monitor.rcWork;
+  if (HWND ownerWindow = GetWindow(window, GW_OWNER); ownerWindow && IsWindowVisible(ownerWindow)) {
+    GetWindowRect(ownerWindow, &owner);
+  }
+  std::printf("placement|%ld|%ld|%ld|%ld|work|%ld|%ld|%ld|%ld|owner|%ld|%ld|%ld|%ld\n", box.left, box.top, box.right,
+              box.bottom, monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom,
+              owner.left, owner.top, owner.right, owner.bottom);
   EnumChildWindows(window, &PrintChild, reinterpret_cast<LPARAM>(window));
   std::fflush(stdout);
   if (argc > 4 && std::wcscmp(argv[3], L"--syscommand") == 0) {

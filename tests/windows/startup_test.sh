@@ -23,6 +23,17 @@ inspect() {
 }
 
 has_line() { grep -qxF -- "$2" <<<"$1"; }
+# Whether the window's rectangle is centred on its owner's (the work area's
+# when it has none) within two pixels, and inside the work area.
+centred() {
+  local fields
+  IFS='|' read -r -a fields <<<"$(grep '^placement|' <<<"$1")"
+  local l=${fields[1]} t=${fields[2]} r=${fields[3]} b=${fields[4]}
+  local wl=${fields[6]} wt=${fields[7]} wr=${fields[8]} wb=${fields[9]}
+  local ol=${fields[11]} ot=${fields[12]} or=${fields[13]} ob=${fields[14]}
+  local dx=$(((l + r) - (ol + or))) dy=$(((t + b) - (ot + ob)))
+  ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4 && l >= wl && t >= wt && r <= wr && b <= wb))
+}
 # A control line whose text is exactly this, whatever its style.
 has_control() { grep -q "^$(sed 's/[][\.*^$|]/\\&/g' <<<"$2")|[0-9a-f]*\$" <<<"$1"; }
 
@@ -42,12 +53,14 @@ if seen="$(inspect "Velotrace System Inspector" 60)"; then
   check "introductory text 1000" grep -qE '^control\|1000\|Static\|Select a Velotrace version' <<<"$seen"
   check "group frame 1007" grep -qE '^control\|1007\|Button\|\|' <<<"$seen"
   check "the size grip" grep -qE '^control\|0\|ScrollBar\|' <<<"$seen"
+  check "the main window opens centred in the work area" centred "$seen"
   inspect "Velotrace System Inspector" 5 --syscommand 16 >/dev/null
   if about="$(inspect "About VeloInspect" 30)"; then
     shot windows-about 1
     inspect "About VeloInspect" 5 --close >/dev/null
     check "the About box shows the version" grep -qE '^control\|[-0-9]+\|Static\|VeloInspect, Version 2\.0\.1\|' <<<"$about"
     check "the About box has OK" grep -qE '^control\|1\|Button\|OK\|' <<<"$about"
+    check "the About box opens centred on the main window" centred "$about"
   else
     check "the About system command opens the About box" false
   fi
