@@ -240,15 +240,24 @@ TEST_F(WinePrefixTest, FindListsMatchingEntries) {
   }
 }
 
-TEST_F(WinePrefixTest, FindKeepsTheDirectoryOrder) {
-  WineFileSystem files{WinePathMapper(Root())};
-  std::vector<std::wstring> listed;
-  for (const auto& entry : fs::directory_iterator(Root() / "drive_c/Apps/Velotrace 2023/CHOOKS")) {
-    listed.push_back(text::FromUtf8(entry.path().filename().string()));
+// A search yields what Windows yields from an NTFS folder, whatever order
+// the Linux folder keeps its entries in, so both builds write the same
+// product section.
+TEST_F(WinePrefixTest, FindYieldsTheOrderOfAnNtfsFolder) {
+  const fs::path folder = Root() / "drive_c" / "Order";
+  fs::create_directories(folder);
+  for (const char* name : {"_x.dll", "b.dll", "\xc3\xa9.dll", "Z.dll", "a2.dll", "A.dll", "\xf0\x9f\x98\x80.dll",
+                           "\xef\xbd\x81.dll"}) {
+    std::ofstream(folder / name) << "MZ";
   }
+  WineFileSystem files{WinePathMapper(Root())};
   std::vector<std::wstring> found;
-  for (const auto& file : files.Find(L"C:\\Apps\\Velotrace 2023\\chooks\\*")) found.push_back(file.name);
-  EXPECT_EQ(found, listed);
+  for (const auto& file : files.Find(L"C:\\Order\\*.dll")) found.push_back(file.name);
+  // '.' before '2'; upper-case letters before '_'; U+00E9 after them; the
+  // emoji's surrogates (D83D) before the full-width letter (FF41), as UTF-16
+  // orders them.
+  EXPECT_EQ(found, (std::vector<std::wstring>{L"A.dll", L"a2.dll", L"b.dll", L"Z.dll", L"_x.dll", L"\u00e9.dll",
+                                             L"\U0001F600.dll", L"\uff41.dll"}));
 }
 
 std::vector<std::string> ReadAll(platform::TextFile& file) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -41,6 +42,23 @@ class FileTextFile final : public TextFile {
 
 }  // namespace
 
+std::u16string NtfsOrderKey(std::wstring_view name) {
+  std::u16string key;
+  key.reserve(name.size());
+  for (const wchar_t c : name) {
+    auto unit = static_cast<char32_t>(c);
+    if (unit >= U'a' && unit <= U'z') unit -= 32;
+    if (unit > 0xFFFF) {
+      unit -= 0x10000;
+      key.push_back(static_cast<char16_t>(0xD800 + (unit >> 10)));
+      key.push_back(static_cast<char16_t>(0xDC00 + (unit & 0x3FF)));
+    } else {
+      key.push_back(static_cast<char16_t>(unit));
+    }
+  }
+  return key;
+}
+
 WineFileSystem::WineFileSystem(WinePathMapper paths) : paths_(std::move(paths)) {}
 
 std::vector<FoundFile> WineFileSystem::Find(const std::wstring& pattern) {
@@ -62,6 +80,13 @@ std::vector<FoundFile> WineFileSystem::Find(const std::wstring& pattern) {
     std::error_code typeError;
     found.push_back(FoundFile{name, folder + name, it->is_directory(typeError)});
   }
+  // A search on Windows yields an NTFS folder's entries in the order the
+  // folder keeps them: by name, its UTF-16 code units compared with the
+  // letters in upper case. Linux yields them in the order they happen to
+  // be stored, so the two builds would list one installation differently.
+  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+    return NtfsOrderKey(a.name) < NtfsOrderKey(b.name);
+  });
   return found;
 }
 

@@ -11,6 +11,12 @@
 
 namespace platform::linux_backend {
 
+// What an NTFS folder orders its entries by: the name's UTF-16 code units
+// with the letters a to z in upper case. (NTFS also raises letters beyond
+// ASCII; they are compared as they are here, as every other case rule of
+// the program compares them.)
+std::u16string NtfsOrderKey(std::wstring_view name);
+
 class WineFileSystem final : public FileSystem {
  public:
   explicit WineFileSystem(WinePathMapper paths);
