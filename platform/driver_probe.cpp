@@ -128,6 +128,10 @@ std::string RecordInfo(Query query) {
 void AnswerOpenCL(OpenCL& opencl, const std::function<void(const std::string&)>& writeLine) {
   const bool loaded = opencl.Load();
   writeLine(Line({"load", loaded ? "1" : "0"}));
+  if (const std::optional<RuntimeVersion> version = opencl.LoadedVersion()) {
+    writeLine(Line({"version", std::to_string(version->major), std::to_string(version->minor),
+                    std::to_string(version->build), std::to_string(version->revision)}));
+  }
   if (loaded) {
     std::uint32_t count = 0;
     const std::int32_t countStatus = opencl.GetPlatformIDs(0, nullptr, &count);
@@ -219,6 +223,7 @@ struct PlatformRecord {
 
 struct OpenCLRecord {
   bool loaded = false;
+  std::optional<RuntimeVersion> version;
   std::int32_t countStatus = kNoPlatform;
   std::uint32_t platformCount = 0;
   std::int32_t idsStatus = kNoPlatform;
@@ -245,6 +250,14 @@ OpenCLRecord ParseCl(const std::string& output) {
     if (f.empty()) continue;
     if (f[0] == "load" && f.size() == 2) {
       record.loaded = whole.loaded = f[1] == "1";
+    } else if (f[0] == "version" && f.size() == 5) {
+      const auto major = Number<std::uint16_t>(f[1]);
+      const auto minor = Number<std::uint16_t>(f[2]);
+      const auto build = Number<std::uint16_t>(f[3]);
+      const auto revision = Number<std::uint16_t>(f[4]);
+      if (major && minor && build && revision) {
+        record.version = whole.version = RuntimeVersion{*major, *minor, *build, *revision};
+      }
     } else if (f[0] == "platforms" && f.size() == 4) {
       const auto countStatus = Number<std::int32_t>(f[1]);
       const auto count = Number<std::uint32_t>(f[2]);
@@ -420,6 +433,7 @@ class DriverProbes::IsolatedOpenCL final : public OpenCL {
   explicit IsolatedOpenCL(DriverProbes& owner) : owner_(owner) {}
 
   bool Load() override { return Record().loaded; }
+  std::optional<RuntimeVersion> LoadedVersion() override { return Record().version; }
 
   std::int32_t GetPlatformIDs(std::uint32_t entries, ClId* platforms, std::uint32_t* count) override {
     const OpenCLRecord& record = Record();

@@ -77,7 +77,7 @@ void HardwareProbe(SystemInfoContext& c, const Hardware& item) {
   } else if (name == L"OPENCL") {
     c.sink.ShowProgress(kHardware);
     for (const InfoEntry& e : item.entries) {
-      c.sink.AddResult(e.display, GetOpenCLInfo(c.host.opencl, c.host.versions, e.value), CategoryHardware);
+      c.sink.AddResult(e.display, GetOpenCLInfo(c.host.opencl, e.value), CategoryHardware);
     }
   } else if (name == L"OPENGL") {
     c.sink.ShowProgress(kHardware);

@@ -136,9 +136,14 @@ std::optional<OpenCLVersion> ParseOpenCLVersion(const std::string& text) {
 
 bool IsOpenCLLoadable(platform::OpenCL& opencl) { return opencl.Load(); }
 
-std::wstring GetOpenCLDllVersion(platform::VersionResources& resources) {
+std::wstring GetOpenCLDllVersion(platform::OpenCL& opencl) {
+  const std::optional<platform::RuntimeVersion> version = opencl.LoadedVersion();
+  if (!version) return L"Not found";
   VersionResourceInfo info;
-  if (!ReadVersionResource(resources, L"OpenCL.dll", info)) return L"Not found";
+  info.fileMajor = version->major;
+  info.fileMinor = version->minor;
+  info.fileBuild = version->build;
+  info.fileRevision = version->revision;
   return FormatFileVersion(info);
 }
 
@@ -164,9 +169,9 @@ std::vector<OpenCLDevice> EnumerateOpenCLDevices(platform::OpenCL& opencl) {
   return devices;
 }
 
-std::wstring GetOpenCLInfo(platform::OpenCL& opencl, platform::VersionResources& resources, const std::wstring& valueKey) {
+std::wstring GetOpenCLInfo(platform::OpenCL& opencl, const std::wstring& valueKey) {
   if (valueKey == L"OpenCLLoadedStatus") return IsOpenCLLoadable(opencl) ? L"Yes" : L"No";
-  if (valueKey == L"OpenCLVersion") return GetOpenCLDllVersion(resources);
+  if (valueKey == L"OpenCLVersion") return GetOpenCLDllVersion(opencl);
   if (valueKey == L"OpenCLGPUStatus") {
     for (const OpenCLDevice& device : EnumerateOpenCLDevices(opencl)) {
       if (device.kind == GpuDedicatedMemory && AtLeast12(device.versionMajor, device.versionMinor)) return L"Yes";

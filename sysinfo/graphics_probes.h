@@ -44,6 +44,8 @@ struct OpenCLVersion {
 std::optional<OpenCLVersion> ParseOpenCLVersion(const std::string& text);
 
 bool IsOpenCLLoadable(platform::OpenCL& opencl);
-std::wstring GetOpenCLDllVersion(platform::VersionResources& resources);
+// The version of the runtime that was loaded, read from that very module,
+// as FormatFileVersion prints a file version; "Not found" without one.
+std::wstring GetOpenCLDllVersion(platform::OpenCL& opencl);
 std::vector<OpenCLDevice> EnumerateOpenCLDevices(platform::OpenCL& opencl);
-std::wstring GetOpenCLInfo(platform::OpenCL& opencl, platform::VersionResources& resources, const std::wstring& valueKey);
+std::wstring GetOpenCLInfo(platform::OpenCL& opencl, const std::wstring& valueKey);

@@ -41,6 +41,7 @@ class ForwardOpenCL final : public platform::OpenCL {
  public:
   explicit ForwardOpenCL(platform::OpenCL& to) : to_(to) {}
   bool Load() override { return to_.Load(); }
+  std::optional<platform::RuntimeVersion> LoadedVersion() override { return to_.LoadedVersion(); }
   std::int32_t GetPlatformIDs(std::uint32_t entries, platform::ClId* ids, std::uint32_t* count) override {
     return to_.GetPlatformIDs(entries, ids, count);
   }
@@ -166,14 +167,14 @@ TEST(DriverProbes, TheOpenCLEnumerationReplaysWhatTheDriverAnswered) {
     InProcessLauncher launcher;
     launcher.cl.loadable = c.loadable;
     launcher.cl.platforms = c.platforms;
+    launcher.cl.version = platform::RuntimeVersion{3, 0, 40000, 1};
     platform::Incidents incidents;
     platform::probe::DriverProbes probes(launcher, incidents);
 
     EXPECT_EQ(Describe(EnumerateOpenCLDevices(probes.opencl())), Describe(EnumerateOpenCLDevices(launcher.cl)))
         << c.name;
-    fakes::FakeVersionResources versions;
-    for (const wchar_t* key : {L"OpenCLLoadedStatus", L"OpenCLGPUStatus"}) {
-      EXPECT_EQ(GetOpenCLInfo(probes.opencl(), versions, key), GetOpenCLInfo(launcher.cl, versions, key))
+    for (const wchar_t* key : {L"OpenCLLoadedStatus", L"OpenCLGPUStatus", L"OpenCLVersion"}) {
+      EXPECT_EQ(GetOpenCLInfo(probes.opencl(), key), GetOpenCLInfo(launcher.cl, key))
           << c.name << " " << std::string(key, key + wcslen(key));
     }
     EXPECT_TRUE(incidents.Items().empty()) << c.name;

@@ -396,6 +396,36 @@ TEST(DlopenOpenCL, FindsPoclsCpuDevice) {
   EXPECT_EQ(InfoText(opencl, true, device, kDeviceVersion).rfind("OpenCL ", 0), 0u);
 }
 
+// Debian 12's ocl-icd tells its own version through its extension; a
+// runtime that cannot be loaded tells none.
+TEST(DlopenOpenCL, TheLoaderTellsItsOwnVersion) {
+  DlopenOpenCL opencl;
+  const std::optional<platform::RuntimeVersion> version = opencl.LoadedVersion();
+  ASSERT_TRUE(version);
+  EXPECT_EQ(*version, (platform::RuntimeVersion{2, 3, 1, 0}));
+  EXPECT_FALSE(DlopenOpenCL("libveloinspect-no-such-opencl.so.1").LoadedVersion());
+  EXPECT_FALSE(DlopenOpenCL("libm.so.6").LoadedVersion());
+}
+
+TEST(ParseRuntimeVersion, UpToFourDottedParts) {
+  using platform::RuntimeVersion;
+  struct Case {
+    std::string text;
+    std::optional<RuntimeVersion> want;
+  };
+  const Case cases[] = {
+      {"2.3.1", RuntimeVersion{2, 3, 1, 0}},
+      {"3.0.40000.2", RuntimeVersion{3, 0, 40000, 2}},
+      {"2.3.1-beta", RuntimeVersion{2, 3, 1, 0}},
+      {"2.3.", RuntimeVersion{2, 3, 0, 0}},
+      {"1.2.3.4.5", RuntimeVersion{1, 2, 3, 4}},
+      {"70000.1", std::nullopt},
+      {"v2.3", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::linux_backend::ParseRuntimeVersion(c.text), c.want) << c.text;
+}
+
 TEST(DlopenOpenCL, LibraryMissingOrIncompleteAnswersErrors) {
   struct Case {
     const char* name;

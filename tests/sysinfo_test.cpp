@@ -298,8 +298,7 @@ TEST(GetOpenCLInfo, TheGpuAnswerNeedsADedicatedGpuOfVersion12OrHigher) {
   for (const Case& c : cases) {
     fakes::FakeOpenCL cl;
     cl.platforms = c.platforms;
-    fakes::FakeVersionResources versions;
-    EXPECT_EQ(GetOpenCLInfo(cl, versions, L"OpenCLGPUStatus"), c.want) << c.name;
+    EXPECT_EQ(GetOpenCLInfo(cl, L"OpenCLGPUStatus"), c.want) << c.name;
   }
 }
 
@@ -318,19 +317,22 @@ TEST(GetOpenCLInfo, DevicesKeepPlatformOrderAndTheUnifiedMemoryIsAskedOnlyFrom12
   EXPECT_EQ(std::count(cl.asked.begin(), cl.asked.end(), 0x1035u), 1);
 }
 
+// The version is the loaded runtime's own, never that of some other file of
+// the same name that a search would find first.
 TEST(GetOpenCLInfo, KeysAndAMissingLibrary) {
   fakes::FakeOpenCL cl;
-  fakes::FakeVersionResources versions;
-  versions.Add(L"OpenCL.dll", 3, 0, 40000, 1, L"Khronos");
-  EXPECT_EQ(GetOpenCLInfo(cl, versions, L"OpenCLLoadedStatus"), L"Yes");
-  EXPECT_EQ(GetOpenCLInfo(cl, versions, L"OpenCLVersion"), L"3.0.40000.1");
-  EXPECT_EQ(GetOpenCLInfo(cl, versions, L"openclversion"), L"");
-  EXPECT_EQ(GetOpenCLInfo(cl, versions, L"Other"), L"");
+  cl.version = platform::RuntimeVersion{3, 0, 40000, 1};
+  EXPECT_EQ(GetOpenCLInfo(cl, L"OpenCLLoadedStatus"), L"Yes");
+  EXPECT_EQ(GetOpenCLInfo(cl, L"OpenCLVersion"), L"3.0.40000.1");
+  EXPECT_EQ(GetOpenCLInfo(cl, L"openclversion"), L"");
+  EXPECT_EQ(GetOpenCLInfo(cl, L"Other"), L"");
+  cl.version.reset();
+  EXPECT_EQ(GetOpenCLInfo(cl, L"OpenCLVersion"), L"Not found") << "a runtime that tells no version";
+  cl.version = platform::RuntimeVersion{3, 0, 40000, 1};
   cl.loadable = false;
-  fakes::FakeVersionResources none;
-  EXPECT_EQ(GetOpenCLInfo(cl, none, L"OpenCLLoadedStatus"), L"No");
-  EXPECT_EQ(GetOpenCLInfo(cl, none, L"OpenCLVersion"), L"Not found");
-  EXPECT_EQ(GetOpenCLInfo(cl, none, L"OpenCLGPUStatus"), L"No");
+  EXPECT_EQ(GetOpenCLInfo(cl, L"OpenCLLoadedStatus"), L"No");
+  EXPECT_EQ(GetOpenCLInfo(cl, L"OpenCLVersion"), L"Not found");
+  EXPECT_EQ(GetOpenCLInfo(cl, L"OpenCLGPUStatus"), L"No");
 }
 
 TEST(ScanUninstallEntries, ProductsWithAllWordsFromBothViewsOnce) {

@@ -321,6 +321,7 @@ TEST(Win32OpenCL, ALibraryThatCannotBeBoundAnswersWithAnError) {
     EXPECT_EQ(opencl.GetDeviceIDs(id, 0xFFFFFFFF, 1, &id, &count), kPlatformNotFound) << c.name;
     EXPECT_EQ(opencl.GetDeviceInfo(id, 0x102B, 0, nullptr, &size), kPlatformNotFound) << c.name;
     EXPECT_EQ(count, 7u) << c.name << ": nothing may be written";
+    EXPECT_FALSE(opencl.LoadedVersion()) << c.name << ": no runtime, no version";
   }
 }
 

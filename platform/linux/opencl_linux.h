@@ -2,7 +2,9 @@
 // loader), opened on first use and bound all or nothing.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/opencl.h"
 
@@ -18,6 +20,9 @@ class DlopenOpenCL final : public OpenCL {
 
   // The library is tried once; its outcome holds for the rest of the run.
   bool Load() override;
+  // The ICD loader's version (CL_ICDL_VERSION of clGetICDLoaderInfoOCLICD,
+  // which ocl-icd offers through clGetExtensionFunctionAddress).
+  std::optional<RuntimeVersion> LoadedVersion() override;
   // Without the four functions every call answers -1001, the code OpenCL
   // gives when no platform is found.
   std::int32_t GetPlatformIDs(std::uint32_t entries, ClId* platforms, std::uint32_t* count) override;
@@ -45,5 +50,10 @@ class DlopenOpenCL final : public OpenCL {
   GetDeviceIDsFn getDeviceIDs_ = nullptr;
   GetDeviceInfoFn getDeviceInfo_ = nullptr;
 };
+
+// "2.3.1" as 2.3.1.0: up to four dotted parts of at most 65535 each, up to
+// the first character that continues none; nothing for a text that does not
+// start with a number.
+std::optional<RuntimeVersion> ParseRuntimeVersion(std::string_view text);
 
 }  // namespace platform::linux_backend

@@ -18,6 +18,8 @@ class Win32OpenCL final : public OpenCL {
   ~Win32OpenCL() override;
 
   bool Load() override;
+  // The fixed file version of the loaded module's own file.
+  std::optional<RuntimeVersion> LoadedVersion() override;
   std::int32_t GetPlatformIDs(std::uint32_t entries, ClId* platforms, std::uint32_t* count) override;
   std::int32_t GetPlatformInfo(ClId platform, std::uint32_t name, std::size_t size, void* value,
                                std::size_t* sizeReturned) override;

@@ -109,10 +109,14 @@ class FakeOpenCL final : public platform::OpenCL {
     bool nameFails = false;
   };
   bool loadable = true;
+  std::optional<platform::RuntimeVersion> version;  // of the loaded runtime
   std::vector<Platform> platforms;
   std::vector<std::uint32_t> asked;  // device queries, in order
 
   bool Load() override { return loadable; }
+  std::optional<platform::RuntimeVersion> LoadedVersion() override {
+    return loadable ? version : std::nullopt;
+  }
   std::int32_t GetPlatformIDs(std::uint32_t entries, platform::ClId* ids, std::uint32_t* count) override {
     if (!loadable) return -1001;
     if (count) *count = static_cast<std::uint32_t>(platforms.size());
