@@ -86,6 +86,22 @@ std::wstring FromUtf8(std::string_view utf8) {
   return out;
 }
 
+std::u16string ToUtf16(std::wstring_view text) {
+  std::u16string units;
+  units.reserve(text.size());
+  for (const wchar_t c : text) {
+    auto point = static_cast<std::uint32_t>(c);
+    if (point > 0xFFFF && point <= 0x10FFFF) {
+      point -= 0x10000;
+      units.push_back(static_cast<char16_t>(0xD800 + (point >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + (point & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(point > 0x10FFFF ? 0xFFFD : point));
+    }
+  }
+  return units;
+}
+
 std::wstring FromUtf16(std::u16string_view units) {
   std::wstring out;
   out.reserve(units.size());

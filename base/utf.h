@@ -24,6 +24,10 @@ std::wstring FromUtf8(std::string_view utf8);
 // everywhere, so that no half character reaches a text.
 std::wstring FromUtf16(std::u16string_view units);
 
+// The program's wide text as UTF-16 code units: where wchar_t has 32 bits a
+// character beyond U+FFFF becomes a surrogate pair.
+std::u16string ToUtf16(std::wstring_view text);
+
 // The registry's view of stored bytes as text, whatever the value's type:
 // UTF-16LE code units up to the first NUL unit (an odd trailing byte is not
 // a unit and is ignored).

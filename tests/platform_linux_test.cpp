@@ -108,6 +108,13 @@ class ReaderRun {
   HResult last_ = kOk;
 };
 
+TEST(Utf16, CharactersBeyondTheFirstPlaneBecomeSurrogatePairsAndComeBack) {
+  const std::wstring text = L"a\u00e9\u4e2d\U0001F600z";
+  const std::u16string units = text::ToUtf16(text);
+  EXPECT_EQ(units, (std::u16string{u'a', u'\u00e9', u'\u4e2d', char16_t(0xD83D), char16_t(0xDE00), u'z'}));
+  EXPECT_EQ(text::FromUtf16(units), text);
+}
+
 TEST(LibXmlReader, ReportsEveryNodeKindTheWalkNeeds) {
   ReaderRun run(
       "<?xml version=\"1.0\"?>\n<r a=\"1\" b=\"&lt;2&gt;\">\n  <e/>text &amp; more<![CDATA[<raw>]]><!-- c -->"

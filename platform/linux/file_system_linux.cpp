@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/line_reader.h"
+#include "base/text.h"
 #include "base/utf.h"
 #include "base/wildcard.h"
 
@@ -43,20 +44,7 @@ class FileTextFile final : public TextFile {
 }  // namespace
 
 std::u16string NtfsOrderKey(std::wstring_view name) {
-  std::u16string key;
-  key.reserve(name.size());
-  for (const wchar_t c : name) {
-    auto unit = static_cast<char32_t>(c);
-    if (unit >= U'a' && unit <= U'z') unit -= 32;
-    if (unit > 0xFFFF) {
-      unit -= 0x10000;
-      key.push_back(static_cast<char16_t>(0xD800 + (unit >> 10)));
-      key.push_back(static_cast<char16_t>(0xDC00 + (unit & 0x3FF)));
-    } else {
-      key.push_back(static_cast<char16_t>(unit));
-    }
-  }
-  return key;
+  return text::ToUtf16(text::UpperAscii(std::wstring(name)));
 }
 
 WineFileSystem::WineFileSystem(WinePathMapper paths) : paths_(std::move(paths)) {}

@@ -304,13 +304,6 @@ std::uint64_t NameHash(std::uint32_t parent, std::u16string_view name) {
   return hash ^ (hash >> 29);
 }
 
-std::u16string ToUtf16(std::wstring_view text) {
-  std::u16string units;
-  units.reserve(text.size());
-  for (const wchar_t c : text) AppendCodePoint(units, static_cast<char32_t>(c));
-  return units;
-}
-
 bool SameValueName(const std::wstring& a, std::wstring_view b) {
   return a.size() == b.size() && text::LowerAscii(a) == text::LowerAscii(std::wstring(b));
 }
@@ -482,7 +475,7 @@ RegistryHiveKey RegistryHiveKey::Subkey(std::size_t index) const {
 }
 
 std::optional<RegistryHiveKey> RegistryHiveKey::FindSubkey(std::wstring_view subkeyName) const {
-  const std::uint32_t found = hive->Find(id, ToUtf16(subkeyName));
+  const std::uint32_t found = hive->Find(id, text::ToUtf16(subkeyName));
   if (found == RegistryHive::kNone) return std::nullopt;
   return hive->View(found);
 }
