@@ -69,8 +69,8 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
-// A whole number of a field; nothing for anything else, so that a line cut
-// short by a crash is dropped rather than misread.
+// A whole number of a field that T can hold; nothing for anything else, so
+// that a line cut short by a crash is dropped rather than misread.
 template <typename T>
 std::optional<T> Number(const std::string& field) {
   if (field.empty()) return std::nullopt;
@@ -78,6 +78,7 @@ std::optional<T> Number(const std::string& field) {
   in.imbue(std::locale::classic());
   long long value = 0;
   if (!(in >> value) || !in.eof()) return std::nullopt;
+  if (!std::in_range<T>(value)) return std::nullopt;
   return static_cast<T>(value);
 }
 

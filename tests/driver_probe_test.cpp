@@ -283,6 +283,48 @@ TEST(DriverProbes, NoCopyCanBeStarted) {
             L"values are \"?\"");
 }
 
+// A copy that writes what it should not (a number beyond its field, a line
+// cut short) costs that line only.
+TEST(DriverProbes, LinesThatDoNotReadWholeAreDropped) {
+  class Writing final : public platform::probe::ChildLauncher {
+   public:
+    std::unique_ptr<platform::probe::RunningChild> Start(const std::vector<std::wstring>& arguments) override {
+      std::string output;
+      if (arguments.at(1) == L"opencl") {
+        output = "load 1\nversion 70000 1 2 3\nplatforms 0 -1 0\nend\n";
+      } else if (arguments.at(1) == L"display") {
+        output = "size 1920 1080\nsize 99999999999 1\nname 4142\nend\n";
+      } else {
+        output = "gl 7936 0 0 1 4d657361\ngl 7937 0 0 1 6c6c";
+      }
+      return std::make_unique<Done>(std::move(output));
+    }
+
+   private:
+    class Done final : public platform::probe::RunningChild {
+     public:
+      explicit Done(std::string output) : output_(std::move(output)) {}
+      ChildOutcome Await(std::chrono::steady_clock::time_point, const std::function<void()>&) override {
+        return ChildOutcome{Ending::Answered, output_, L""};
+      }
+
+     private:
+      std::string output_;
+    };
+  };
+  Writing launcher;
+  platform::Incidents incidents;
+  platform::probe::DriverProbes probes(launcher, incidents);
+  EXPECT_EQ(probes.opengl().GetString(0, 7936).text, L"Mesa");
+  EXPECT_EQ(probes.opengl().GetString(0, 7937).failure, platform::GlFailure::NoAnswer) << "a line cut short";
+  EXPECT_TRUE(probes.opencl().Load());
+  EXPECT_FALSE(probes.opencl().LoadedVersion()) << "70000 is no part of a version";
+  std::uint32_t count = 9;
+  EXPECT_NE(probes.opencl().GetPlatformIDs(0, nullptr, &count), 0) << "a count below zero is no count";
+  EXPECT_EQ(probes.display().MonitorSizes(), (std::vector<platform::MonitorSize>{{1920, 1080}}));
+  EXPECT_EQ(probes.display().MonitorNames(), std::vector<std::wstring>{L"AB"});
+}
+
 TEST(DriverProbes, ArgumentsThatAreNotAProbeAreLeftToTheProgram) {
   const platform::probe::Backends none{};
   auto write = [](const std::string&) { ADD_FAILURE() << "nothing may be written"; };

@@ -112,6 +112,9 @@ check "a wrong command line fails with 2" exit_status 2 "$command" --verbose
 check "a folder that does not exist fails with 1" exit_status 1 "$command" --output "$work/missing/folder"
 check "... before collecting, and says which folder and why" \
   grep -qF "cannot write into $work/missing/folder: No such file or directory" "$work/err.txt"
+touch "$work/a-file"
+check "a file given as the folder fails with 1" exit_status 1 "$command" --output "$work/a-file"
+check "... and says it is not a folder" grep -qF "cannot write into $work/a-file: it is not a folder" "$work/err.txt"
 
 # A symbolic link at the report's name is refused and what it points to kept.
 mkdir -p "$work/shared"
@@ -138,6 +141,15 @@ check "no installation found gives a report and exits with 4" \
 check "... naming the prefix looked in" \
   grep -qF "report incomplete: no Velotrace installation found in the Wine prefix $work/no-prefix" "$work/err.txt"
 check "... and the registry file it could not read" grep -qF "cannot read $work/no-prefix/system.reg: No such file or directory" "$work/err.txt"
+# A drive mapping that leads nowhere: the installation's folder is gone.
+cp -r "$build/demo-prefix" "$work/gone-prefix"
+rm -rf "$work/gone-prefix/drive_c/Program Files/Brennick/Velotrace 2024"
+mkdir -p "$work/gone-out"
+check "an installation folder that cannot be reached gives a report and exits with 4" \
+  exit_status 4 env WINEPREFIX="$work/gone-prefix" "$command" --output "$work/gone-out"
+check "... naming the folder and the version" \
+  grep -qF 'report incomplete: the installation folder C:\Program Files\Brennick\Velotrace 2024\ of velotrace 2024 cannot be reached' \
+  "$work/err.txt"
 check "the demo installations make a complete report" exit_status 0 "$command" --output "$work/addin"
 check "... with nothing on standard error" test ! -s "$work/err.txt"
 
@@ -166,6 +178,8 @@ printf '<Requirements>\n  <Requirement item="Total physical memory" rule="at-lea
 check "a requirement of severity fail that is not met exits with 3" \
   exit_status 3 "$delivered" --check "$work/too-much.xml" --output "$work/json"
 check "... and says so on standard output" grep -q '^FAIL Total physical memory: .*, at least 4TB needed$' "$work/out.txt"
+check "a requirement not met takes precedence over an incomplete report: 3, not 4" \
+  exit_status 3 "$work/cut-config/veloinspect-report" --check "$work/too-much.xml" --output "$work/json-cut"
 printf '<Requirements>\n  <Requirement item="X" rule="bigger" value="1"/>\n</Requirements>\n' >"$work/bad.xml"
 mkdir -p "$work/nothing"
 check "an unknown rule exits with 2 before anything is written" \
