@@ -19,6 +19,7 @@
 #include "platform/windows/opencl_windows.h"
 #include "platform/windows/opengl_windows.h"
 #include "platform/windows/security_windows.h"
+#include "platform/time_bounds.h"
 #include "platform/windows/wmi_windows.h"
 
 namespace {
@@ -186,6 +187,110 @@ TEST_F(WmiTest, TextsAreWholeAndNumbersAreDigits) {
   const platform::WmiAnswer cores = wmi_.Query(L"SELECT * FROM Win32_Processor", L"NumberOfCores");
   ASSERT_EQ(cores.values.size(), 1u);
   EXPECT_GT(cores.values[0].integer, 0);
+}
+
+// An enumeration whose steps answer as a script says: a real instance
+// (taken from a real enumeration) or a given result. Windows reports a bad
+// class or property, or a provider that hangs, only in these steps, which
+// Wine never does.
+// mingw's WBEM codes are enumerators beyond HRESULT's range.
+constexpr HRESULT Wbem(unsigned code) { return static_cast<HRESULT>(code); }
+
+// A COM interface has no virtual destructor: its objects go through Release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class ScriptedEnumerator final : public IEnumWbemClassObject {
+ public:
+  static constexpr HRESULT kInstance = S_OK;
+  ScriptedEnumerator(IEnumWbemClassObject* source, std::vector<HRESULT> steps) : source_(source), steps_(std::move(steps)) {}
+
+  std::vector<long> timeouts;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (iid == IID_IUnknown || iid == IID_IEnumWbemClassObject) {
+      *out = this;
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  // The test owns it on its stack.
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE Reset() override { return Wbem(WBEM_E_NOT_SUPPORTED); }
+  HRESULT STDMETHODCALLTYPE Next(long timeout, ULONG count, IWbemClassObject** objects, ULONG* returned) override {
+    timeouts.push_back(timeout);
+    *returned = 0;
+    if (count != 1 || step_ >= steps_.size()) return Wbem(WBEM_S_FALSE);
+    const HRESULT result = steps_[step_++];
+    if (result != kInstance) return result;
+    return source_->Next(static_cast<long>(WBEM_INFINITE), 1, objects, returned);
+  }
+  HRESULT STDMETHODCALLTYPE NextAsync(ULONG, IWbemObjectSink*) override { return Wbem(WBEM_E_NOT_SUPPORTED); }
+  HRESULT STDMETHODCALLTYPE Clone(IEnumWbemClassObject**) override { return Wbem(WBEM_E_NOT_SUPPORTED); }
+  HRESULT STDMETHODCALLTYPE Skip(long, ULONG) override { return Wbem(WBEM_E_NOT_SUPPORTED); }
+
+ private:
+  IEnumWbemClassObject* source_;
+  std::vector<HRESULT> steps_;
+  std::size_t step_ = 0;
+};
+#pragma GCC diagnostic pop
+
+TEST_F(WmiTest, AStepThatFailsOrDoesNotAnswerFailsTheQuery) {
+  ASSERT_TRUE(initialised_);
+  backend::ComPtr<IWbemLocator> locator;
+  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                         locator.PutVoid())));
+  backend::ComPtr<IWbemServices> services;
+  BSTR path = SysAllocString(L"ROOT\\CIMV2");
+  ASSERT_TRUE(SUCCEEDED(locator->ConnectServer(path, nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.Put())));
+  SysFreeString(path);
+  // Win32_Process has an instance for every running process: enough for
+  // every case's real instances.
+  auto processes = [&] {
+    backend::ComPtr<IEnumWbemClassObject> all;
+    BSTR language = SysAllocString(L"WQL");
+    BSTR query = SysAllocString(L"SELECT * FROM Win32_Process");
+    services->ExecQuery(language, query, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, all.Put());
+    SysFreeString(language);
+    SysFreeString(query);
+    return all;
+  };
+  constexpr HRESULT kInstance = ScriptedEnumerator::kInstance;
+  struct Case {
+    const char* name;
+    std::vector<HRESULT> steps;
+    WmiFailure failure;
+    std::size_t read;
+    bool timedOut;
+  };
+  const Case cases[] = {
+      {"the class is refused at the first step", {Wbem(WBEM_E_INVALID_CLASS)}, WmiFailure::Query, 0, false},
+      {"a property is refused after an instance", {kInstance, Wbem(WBEM_E_INVALID_QUERY)}, WmiFailure::Query, 1, false},
+      {"the provider does not answer in time", {kInstance, kInstance, Wbem(WBEM_S_TIMEDOUT)}, WmiFailure::Query, 2, true},
+      {"the provider fails", {kInstance, Wbem(WBEM_E_FAILED)}, WmiFailure::Query, 1, false},
+      {"the enumeration ends", {kInstance, kInstance, Wbem(WBEM_S_FALSE)}, WmiFailure::None, 2, false},
+  };
+  for (const Case& c : cases) {
+    backend::ComPtr<IEnumWbemClassObject> source = processes();
+    ASSERT_TRUE(source) << c.name;
+    ScriptedEnumerator steps(source.Get(), c.steps);
+    platform::Incidents incidents;
+    std::vector<backend::ComPtr<IWbemClassObject>> read;
+    EXPECT_EQ(backend::ReadInstances(steps, L"SELECT * FROM Win32_Process", &incidents, read), c.failure) << c.name;
+    EXPECT_EQ(read.size(), c.read) << c.name;
+    ASSERT_EQ(incidents.Items().size(), c.timedOut ? 1u : 0u) << c.name;
+    if (c.timedOut) {
+      EXPECT_EQ(incidents.Items()[0].source, L"wmi");
+      EXPECT_EQ(incidents.Items()[0].outcome, L"timed-out");
+    }
+    // No step waits for ever.
+    for (const long timeout : steps.timeouts) {
+      EXPECT_EQ(timeout, static_cast<long>(platform::bounds::kWmiStep.count())) << c.name;
+    }
+  }
 }
 
 // 0 is also the answer of a failed call; a running machine always has more

@@ -93,6 +93,26 @@ WmiValue WmiValueFromVariant(const VARIANT& variant, long cimType) {
   }
 }
 
+WmiFailure ReadInstances(IEnumWbemClassObject& instances, const std::wstring& statement, Incidents* incidents,
+                         std::vector<ComPtr<IWbemClassObject>>& read) {
+  for (;;) {
+    ComPtr<IWbemClassObject> instance;
+    ULONG delivered = 0;
+    const HRESULT step = instances.Next(static_cast<LONG>(bounds::kWmiStep.count()), 1, instance.Put(), &delivered);
+    if (step == WBEM_S_TIMEDOUT) {
+      if (incidents != nullptr) {
+        incidents->Add(L"wmi", L"timed-out", L"WMI did not answer \"" + statement + L"\" within " +
+                       std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(bounds::kWmiStep).count()) +
+                       L" s; its values are \"false\"");
+      }
+      return WmiFailure::Query;
+    }
+    if (FAILED(step)) return WmiFailure::Query;
+    if (delivered == 0 || !instance) return WmiFailure::None;
+    read.push_back(std::move(instance));
+  }
+}
+
 // The instances of the last statement, for the questions about its other
 // properties that follow at once: config.xml asks for each property of an
 // item with the item's statement again, and a provider such as Wine's video
@@ -154,23 +174,8 @@ WmiAnswer Win32Wmi::Query(const std::wstring& statement, const std::wstring& pro
       return {WmiFailure::Query, {}};
     }
     Snapshot snapshot{statement, now, {}};
-    for (;;) {
-      ComPtr<IWbemClassObject> instance;
-      ULONG delivered = 0;
-      const HRESULT step =
-          instances->Next(static_cast<LONG>(bounds::kWmiStep.count()), 1, instance.Put(), &delivered);
-      if (step == WBEM_S_TIMEDOUT) {
-        if (incidents_ != nullptr) {
-          incidents_->Add(L"wmi", L"timed-out", L"WMI did not answer \"" + statement + L"\" within " +
-                          std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(bounds::kWmiStep).count()) +
-                          L" s; its values are \"false\"");
-        }
-        return {WmiFailure::Query, {}};
-      }
-      if (FAILED(step)) return {WmiFailure::Query, {}};
-      if (delivered == 0 || !instance) break;
-      snapshot.instances.push_back(std::move(instance));
-    }
+    const WmiFailure failure = ReadInstances(*instances.Get(), statement, incidents_, snapshot.instances);
+    if (failure != WmiFailure::None) return {failure, {}};
     last = std::move(snapshot);
   }
   WmiAnswer answer;

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/incidents.h"
+#include "platform/windows/com_ptr.h"
 #include "platform/wmi.h"
 
 struct tagVARIANT;
+struct IEnumWbemClassObject;
+struct IWbemClassObject;
 
 namespace platform::windows_backend {
 
@@ -48,5 +53,12 @@ class Win32Wmi final : public Wmi {
 // decimal text; any other type becomes its text where the system can
 // convert it, and Null where it cannot (arrays, objects).
 WmiValue WmiValueFromVariant(const tagVARIANT& variant, long cimType);
+
+// Reads an enumeration to its end into `read`, one instance a step. Each
+// step waits at most bounds::kWmiStep: a step that fails, or that does not
+// answer in time (noted in `incidents` when given), fails the whole query,
+// as WMI often reports a bad class or property only once it is enumerated.
+WmiFailure ReadInstances(IEnumWbemClassObject& instances, const std::wstring& statement, Incidents* incidents,
+                         std::vector<ComPtr<IWbemClassObject>>& read);
 
 }  // namespace platform::windows_backend
