@@ -4,9 +4,13 @@
 //   window|<title>|<class>
 //   placement|<its rectangle>|work|<its monitor's work area>|owner|<its owner's rectangle>
 //   control|<id>|<class>|<text>|<style in hex>
+//   rect|<id>|<the control's rectangle on the screen>
+//   tooltip|<the rectangle of a tooltip shown now>
 //
 // With --syscommand ID it then sends the window that system command, as
-// choosing a system menu item does; with --close it sends it WM_CLOSE.
+// choosing a system menu item does; with --close it sends it WM_CLOSE; with
+// --redraw it has the window and all its controls painted afresh, and waits
+// until that is done.
 // Exit status 1 when no such window appears within the time given.
 #include <windows.h>
 
@@ -40,6 +44,18 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
   if (GetParent(child) != reinterpret_cast<HWND>(parent)) return TRUE;
   std::printf("control|%d|%s|%s|%08lx\n", GetDlgCtrlID(child), Utf8(ClassOf(child)).c_str(), Utf8(Text(child)).c_str(),
               static_cast<unsigned long>(GetWindowLongW(child, GWL_STYLE)));
+  RECT box{};
+  GetWindowRect(child, &box);
+  std::printf("rect|%d|%ld|%ld|%ld|%ld\n", GetDlgCtrlID(child), box.left, box.top, box.right, box.bottom);
+  return TRUE;
+}
+
+// Tooltips are top-level windows of their own, shown only while they speak.
+BOOL CALLBACK PrintToolTip(HWND window, LPARAM) {
+  if (ClassOf(window) != L"tooltips_class32" || !IsWindowVisible(window)) return TRUE;
+  RECT box{};
+  GetWindowRect(window, &box);
+  std::printf("tooltip|%ld|%ld|%ld|%ld\n", box.left, box.top, box.right, box.bottom);
   return TRUE;
 }
 
@@ -47,7 +63,7 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM parent) {
 
 int wmain(int argc, wchar_t* argv[]) {
   if (argc < 2) {
-    std::fputs("usage: inspect_window TITLE [SECONDS] [--syscommand ID | --close]\n", stderr);
+    std::fputs("usage: inspect_window TITLE [SECONDS] [--syscommand ID | --close | --redraw]\n", stderr);
     return 2;
   }
   const double seconds = argc > 2 ? std::wcstod(argv[2], nullptr) : 20.0;
@@ -75,11 +91,17 @@ int wmain(int argc, wchar_t* argv[]) {
               box.bottom, monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom,
               owner.left, owner.top, owner.right, owner.bottom);
   EnumChildWindows(window, &PrintChild, reinterpret_cast<LPARAM>(window));
+  EnumWindows(&PrintToolTip, 0);
   std::fflush(stdout);
   if (argc > 4 && std::wcscmp(argv[3], L"--syscommand") == 0) {
     PostMessageW(window, WM_SYSCOMMAND, static_cast<WPARAM>(std::wcstoul(argv[4], nullptr, 0)), 0);
   } else if (argc > 3 && std::wcscmp(argv[3], L"--close") == 0) {
     PostMessageW(window, WM_CLOSE, 0, 0);
+  } else if (argc > 3 && std::wcscmp(argv[3], L"--redraw") == 0) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // The window paints in its own thread; a message sent to it returns only
+    // once the thread has handled what was queued before, its painting too.
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
   }
   return 0;
 }

@@ -212,9 +212,14 @@ void Win32ResizableWindow::MoveControls(const std::vector<app::ControlPlacement>
     HWND control = GetDlgItem(dialog_, p.controlId);
     if (!control || !batch) continue;
     batch = DeferWindowPos(batch, control, nullptr, p.rect.left, p.rect.top, p.rect.right - p.rect.left,
-                           p.rect.bottom - p.rect.top, SWP_NOZORDER);
+                           p.rect.bottom - p.rect.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
   }
   if (batch) EndDeferWindowPos(batch);
+  // What the controls uncovered is painted afresh, and so is every control:
+  // a static text or a group box does not repaint itself when it only grows
+  // or shrinks, so its text would keep its old wrapping and its frame its
+  // old corners.
+  RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace ui::win32
