@@ -2,8 +2,9 @@
 # Starts the Windows build under Wine on the Xvfb display and Wine prefix
 # that scripts/test-windows prepared, as a user would:
 #  - with config.xml beside it, the main window appears with the template's
-#    controls, ids and texts; its About system command opens the About box,
-#    and its close box ends the program;
+#    controls, ids and texts; a tooltip shows over the disabled "Create
+#    report" and over the enabled "Sys info..."; its About system command
+#    opens the About box, and its close box ends the program;
 #  - without it, the error message appears, and once dismissed with Enter the
 #    process ends.
 # Usage: startup_test.sh BUILD_DIR   (DISPLAY and WINEPREFIX set)
@@ -34,6 +35,24 @@ centred() {
   local dx=$(((l + r) - (ol + or))) dy=$(((t + b) - (ot + ob)))
   ((dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4 && l >= wl && t >= wt && r <= wr && b <= wb))
 }
+# tooltip_over SEEN ID: rests the mouse on the control and tells whether a
+# tooltip shows just above or below it.
+tooltip_over() {
+  local l t r b
+  IFS='|' read -r _ _ l t r b <<<"$(grep -m1 "^rect|$2|" <<<"$1")"
+  local x=$(((l + r) / 2)) y=$(((t + b) / 2))
+  xdotool mousemove $((x - 4)) "$y" sleep 0.2 mousemove "$x" "$y"
+  sleep 2
+  local tips
+  tips="$(inspect "Velotrace System Inspector" 5 | grep '^tooltip|')"
+  xdotool mousemove 5 5
+  sleep 1
+  local tl tt tr tb
+  while IFS='|' read -r _ tl tt tr tb; do
+    ((tl < r && tr > l && tb > t - 80 && tt < b + 80)) && return 0
+  done <<<"$tips"
+  return 1
+}
 # A control line whose text is exactly this, whatever its style.
 has_control() { grep -q "^$(sed 's/[][\.*^$|]/\\&/g' <<<"$2")|[0-9a-f]*\$" <<<"$1"; }
 
@@ -54,6 +73,9 @@ if seen="$(inspect "Velotrace System Inspector" 60)"; then
   check "group frame 1007" grep -qE '^control\|1007\|Button\|\|' <<<"$seen"
   check "the size grip" grep -qE '^control\|0\|ScrollBar\|' <<<"$seen"
   check "the main window opens centred in the work area" centred "$seen"
+  # A disabled control gets no mouse messages of its own.
+  check "a tooltip shows over the disabled Create report" tooltip_over "$seen" 1008
+  check "a tooltip shows over Sys info..." tooltip_over "$seen" 2
   inspect "Velotrace System Inspector" 5 --syscommand 16 >/dev/null
   if about="$(inspect "About VeloInspect" 30)"; then
     shot windows-about 1

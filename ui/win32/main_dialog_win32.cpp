@@ -63,8 +63,12 @@ bool MainDialog::CreateToolTips() {
   return true;
 }
 
-// The tooltip control subclasses each tool, which relays the mouse messages
-// to it; a modal dialog's own message loop offers no other place to do that.
+// Each control has two tools with its text. The first is the control
+// itself: the tooltip subclasses it, which relays its mouse messages (a
+// modal dialog's own message loop offers no other place to do that). A
+// disabled control gets no mouse messages, the dialog under it does, so the
+// second is the control's rectangle on the dialog, which follows the
+// control when the dialog is resized.
 void MainDialog::AddToolTip(int controlId, const std::wstring& text) {
   HWND control = GetDlgItem(Handle(), controlId);
   if (!toolTip_ || !control) return;
@@ -75,6 +79,35 @@ void MainDialog::AddToolTip(int controlId, const std::wstring& text) {
   tool.uId = reinterpret_cast<UINT_PTR>(control);
   tool.lpszText = const_cast<LPWSTR>(text.c_str());
   SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  TTTOOLINFOW area{};
+  area.cbSize = sizeof area;
+  area.uFlags = TTF_SUBCLASS;
+  area.hwnd = Handle();
+  area.uId = static_cast<UINT_PTR>(controlId);
+  area.rect = ControlArea(control);
+  area.lpszText = const_cast<LPWSTR>(text.c_str());
+  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&area));
+  toolAreas_.push_back(controlId);
+}
+
+RECT MainDialog::ControlArea(HWND control) const {
+  RECT area{};
+  GetWindowRect(control, &area);
+  MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&area), 2);
+  return area;
+}
+
+void MainDialog::MoveToolAreas() {
+  for (const int controlId : toolAreas_) {
+    HWND control = GetDlgItem(Handle(), controlId);
+    if (!control) continue;
+    TTTOOLINFOW area{};
+    area.cbSize = sizeof area;
+    area.hwnd = Handle();
+    area.uId = static_cast<UINT_PTR>(controlId);
+    area.rect = ControlArea(control);
+    SendMessageW(toolTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&area));
+  }
 }
 
 void MainDialog::ShowAboutBox() {
@@ -112,6 +145,7 @@ INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_SIZE:
       layout_.OnSize();
+      MoveToolAreas();
       return TRUE;
     case WM_GETMINMAXINFO:
       layout_.OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));

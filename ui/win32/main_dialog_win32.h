@@ -3,6 +3,8 @@
 // user's commands to the logic's handlers.
 #pragma once
 
+#include <vector>
+
 #include "app/main_dialog_view.h"
 #include "app/resizer.h"
 #include "ui/win32/dialog.h"
@@ -39,11 +41,14 @@ class MainDialog final : public Dialog, public app::MainDialogView {
   void OnInitDialog();
   void OnPaint();
   void OnCommand(WORD id, WORD code);
+  RECT ControlArea(HWND control) const;
+  void MoveToolAreas();
 
   app::MainDialogCommands* commands_ = nullptr;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
   HWND toolTip_ = nullptr;
+  std::vector<int> toolAreas_;
   Win32ComboBox versionSelector_;
   Win32ListView statusList_;
   Win32Button createReport_;
