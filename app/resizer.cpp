@@ -1,5 +1,7 @@
 #include "app/resizer.h"
 
+#include <cmath>
+
 #include "ui/resource.h"
 
 namespace app {
@@ -38,6 +40,16 @@ bool CResizer::Init(ResizableWindow& window, const ResizeRule* rules, int count)
     initial_.push_back(Initial{&rule, rect.value_or(Rect{})});
   }
   return true;
+}
+
+void CResizer::Scale(std::int32_t numerator, std::int32_t denominator) {
+  if (numerator <= 0 || denominator <= 0) return;
+  auto scaled = [&](std::int32_t v) {
+    return static_cast<std::int32_t>(std::llround(static_cast<double>(v) * numerator / denominator));
+  };
+  auto scale = [&](Rect& r) { r = Rect{scaled(r.left), scaled(r.top), scaled(r.right), scaled(r.bottom)}; };
+  scale(initialClient_);
+  for (Initial& control : initial_) scale(control.rect);
 }
 
 void CResizer::Layout() {

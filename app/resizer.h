@@ -60,6 +60,11 @@ class CResizer {
 
   bool Init(ResizableWindow& window, const ResizeRule* rules, int count);
   void Layout();
+  // The dialog moved to a monitor of another DPI, and the system laid out its
+  // template afresh there: what was captured is scaled by numerator /
+  // denominator (the new DPI over the old), so the next Layout places the
+  // controls as the template would be placed at the new DPI.
+  void Scale(std::int32_t numerator, std::int32_t denominator);
 
  private:
   struct Initial {

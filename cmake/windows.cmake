@@ -43,6 +43,7 @@ target_link_libraries(veloinspect_platform_internals INTERFACE veloinspect_platf
 if(VELOINSPECT_GUI)
   add_library(veloinspect_ui_win32 STATIC
     ui/win32/dialog.cpp
+    ui/win32/dpi.cpp
     ui/win32/win32_controls.cpp
     ui/win32/resizable_layout.cpp
     ui/win32/opengl_extensions_dialog_win32.cpp
@@ -57,8 +58,9 @@ if(VELOINSPECT_GUI)
   set_target_properties(VeloInspect PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   # The resource script names its ids, artwork and manifest by their paths
   # from the top of the tree.
+  file(GLOB artwork "${CMAKE_SOURCE_DIR}/ui/res/*")
   set_source_files_properties(ui/win32/VeloInspect.rc PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}
-    OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/ui/win32/VeloInspect.manifest;${CMAKE_SOURCE_DIR}/ui/resource.h")
+    OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/ui/win32/VeloInspect.manifest;${CMAKE_SOURCE_DIR}/ui/resource.h;${artwork}")
 endif()
 
 add_executable(VeloInspectReport ui/headless/report_main_windows.cpp ui/headless/VeloInspectReport.rc)

@@ -72,6 +72,29 @@ TEST(CResizer, GrowingTheSysInfoDialogWidensOnlyTheDetailList) {
   EXPECT_EQ(w.controls[IDC_DETAIL_LIST], (Rect{170, 10, 690, 440}));
 }
 
+// On a monitor at 150 percent the system lays the template out half as large
+// again and the window follows; the controls must stand where the template
+// puts them there, and follow later resizes from that.
+TEST(CResizer, AfterADpiChangeTheControlsStandWhereTheTemplatePutsThem) {
+  FakeWindow w = MainDialog();
+  app::CResizer resizer;
+  const auto& rules = app::MainDialogResizeRules();
+  resizer.Init(w, rules.data(), static_cast<int>(rules.size()));
+  w.client = {0, 0, 605, 465};  // the user had made it larger
+  resizer.Layout();
+
+  resizer.Scale(144, 96);
+  w.client = {0, 0, 908, 698};  // the system scales the window too
+  resizer.Layout();
+  EXPECT_EQ(w.controls[IDC_CREATE_REPORT], (Rect{48, 638, 180, 672}));
+  EXPECT_EQ(w.controls[IDC_STATUS_LIST], (Rect{48, 176, 849, 626}));
+  // Back to 96 DPI and the template's own size: exactly as at the start.
+  resizer.Scale(96, 144);
+  w.client = {0, 0, 565, 445};
+  resizer.Layout();
+  EXPECT_EQ(w.controls, MainDialog().controls);
+}
+
 TEST(CResizer, EdgeModesAndReferences) {
   using namespace app;
   struct Case {

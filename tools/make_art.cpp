@@ -27,10 +27,13 @@ constexpr Rgba rgb(unsigned hex, float alpha = 1.0f) {
 
 // Starts fully transparent: the BMPs are flattened onto white afterwards, while
 // the ICO keeps real alpha, so anti-aliased edges never carry a white fringe.
+// A drawing is made in the units of its smallest size; `unit` is the pixels
+// per unit, so the same drawing comes out sharp at 20, 24, 32 pixels and up.
 struct Canvas {
     int w, h;
+    float unit;
     std::vector<Rgba> px;
-    Canvas(int w_, int h_) : w(w_), h(h_), px(size_t(w_) * h_, Rgba{0, 0, 0, 0}) {}
+    Canvas(int w_, int h_, float unit_ = 1.0f) : w(w_), h(h_), unit(unit_), px(size_t(w_) * h_, Rgba{0, 0, 0, 0}) {}
 
     // Every shape is an inside-test in pixel units; coverage comes from an
     // 8x8 sample grid per pixel, which is what keeps 16x16 art from looking jagged.
@@ -41,7 +44,7 @@ struct Canvas {
                 int hits = 0;
                 for (int sy = 0; sy < ss; ++sy)
                     for (int sx = 0; sx < ss; ++sx)
-                        hits += inside(x + (sx + 0.5f) / ss, y + (sy + 0.5f) / ss);
+                        hits += inside((x + (sx + 0.5f) / ss) / unit, (y + (sy + 0.5f) / ss) / unit);
                 if (!hits) continue;
                 float k = float(hits) / (ss * ss);
                 Rgba& d = px[size_t(y) * w + x];
@@ -156,9 +159,10 @@ void drawBusyFrame(Canvas& c, int frame) {
 }
 
 // Halving the 32px layout smears the page outline across pixel boundaries, so
-// the 16px icon gets its own layout on whole pixels.
+// the 16px icon gets its own layout on whole pixels; sizes between use it
+// scaled, larger ones the 32px layout scaled.
 void drawProgram(Canvas& c) {
-    if (c.w >= 32) {
+    if (c.w / c.unit >= 32) {
         drawDocument(c, 3, 1, 24, 31, 6, true);
         drawMagnifier(c, 17.5f, 17.5f, 6.0f, 2.0f, 5.5f, 3.6f);
     } else {
@@ -203,6 +207,18 @@ bool writeBmp(const std::filesystem::path& p, const Canvas& c) {
         v.resize(v.size() + stride - c.w * 3, 0);
     }
     return save(p, v);
+}
+
+// The status images of one size side by side, in the order the image list
+// takes them (check, cross, the twelve busy frames): the Windows build loads
+// the strip that suits the window's DPI in one piece.
+bool writeStrip(const std::filesystem::path& p, const std::vector<Canvas>& images) {
+    Canvas strip(images[0].w * int(images.size()), images[0].h);
+    for (size_t i = 0; i < images.size(); ++i)
+        for (int y = 0; y < strip.h; ++y)
+            for (int x = 0; x < images[i].w; ++x)
+                strip.px[size_t(y) * strip.w + i * images[i].w + x] = images[i].px[size_t(y) * images[i].w + x];
+    return writeBmp(p, strip);
 }
 
 // ICO with 32-bit BGRA images plus the 1-bit AND mask older shells still read.
@@ -261,10 +277,26 @@ int main(int argc, char** argv) {
         ok &= writeBmp(out / name, frame);
     }
 
-    Canvas big(32, 32), small(16, 16);
-    drawProgram(big);
-    drawProgram(small);
-    ok &= writeBmp(out / "program.bmp", big);
-    ok &= writeIco(out / "program.ico", {&big, &small});
+    // The same images for 125, 150, 200 and 300 percent display scaling.
+    for (int size : {20, 24, 32, 48}) {
+        const float unit = size / 16.0f;
+        std::vector<Canvas> images(14, Canvas(size, size, unit));
+        drawCheck(images[0]);
+        drawCross(images[1]);
+        for (int i = 0; i < 12; ++i) drawBusyFrame(images[2 + i], i);
+        ok &= writeStrip(out / ("status_" + std::to_string(size) + ".bmp"), images);
+    }
+
+    // The icon at every size the shell asks for: 16 to 48 for windows, lists
+    // and the taskbar at any scaling, 256 for large icon views.
+    std::vector<Canvas> icons;
+    for (int size : {16, 20, 24, 32, 48, 256}) {
+        icons.emplace_back(size, size, size >= 32 ? size / 32.0f : size / 16.0f);
+        drawProgram(icons.back());
+    }
+    ok &= writeBmp(out / "program.bmp", icons[3]);
+    std::vector<const Canvas*> largestFirst;
+    for (auto it = icons.rbegin(); it != icons.rend(); ++it) largestFirst.push_back(&*it);
+    ok &= writeIco(out / "program.ico", largestFirst);
     return ok ? 0 : 1;
 }

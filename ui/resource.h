@@ -12,6 +12,11 @@
 #define IDD_OPENGL_EXTENSIONS 146
 #define IDB_BUSY_FIRST 147
 #define IDB_BUSY_LAST 158
+// The status images above, side by side, drawn for higher DPIs.
+#define IDB_STATUS_STRIP_20 160
+#define IDB_STATUS_STRIP_24 161
+#define IDB_STATUS_STRIP_32 162
+#define IDB_STATUS_STRIP_48 163
 
 #define IDC_INTRO_TEXT 1000
 #define IDC_STATUS_LIST 1001

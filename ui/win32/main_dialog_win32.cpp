@@ -1,6 +1,7 @@
 #include "ui/win32/main_dialog_win32.h"
 
 #include "ui/resource.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/sysinfo_dialog_win32.h"
 
 namespace ui::win32 {
@@ -36,6 +37,25 @@ MainDialog::MainDialog(HINSTANCE instance) : Dialog(instance, IDD_VELOINSPECT_DI
 MainDialog::~MainDialog() {
   if (icon_) DestroyIcon(icon_);
   if (smallIcon_) DestroyIcon(smallIcon_);
+}
+
+// The icons at the sizes of the window's DPI, which differ from the
+// system's when the window is on another monitor; the icon resource has
+// artwork for 16 to 48 pixels (and 256), so these are drawn, not stretched.
+void MainDialog::SetIconsForDpi(UINT dpi) {
+  auto load = [&](int width, int height) {
+    return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                         SystemMetricForDpi(width, dpi), SystemMetricForDpi(height, dpi),
+                                         LR_DEFAULTCOLOR));
+  };
+  HICON icon = load(SM_CXICON, SM_CYICON);
+  HICON smallIcon = load(SM_CXSMICON, SM_CYSMICON);
+  SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+  if (icon_) DestroyIcon(icon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+  icon_ = icon;
+  smallIcon_ = smallIcon;
 }
 
 INT_PTR MainDialog::Run(app::MainDialogCommands& commands) {
@@ -150,6 +170,13 @@ INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
       layout_.OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
       return FALSE;
+    case WM_DPICHANGED:
+      // The default processing then resizes the dialog and sends the new
+      // fonts; the layout follows from the WM_SIZE it brings.
+      layout_.OnDpiChanged(HIWORD(wParam));
+      SetIconsForDpi(HIWORD(wParam));
+      statusList_.AttachStatusImages();
+      return FALSE;
     case WM_PAINT:
       if (IsIconic(Handle())) {
         OnPaint();
@@ -178,6 +205,7 @@ void MainDialog::OnInitDialog() {
 
   SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  if (layout_.Dpi() != SystemDpi()) SetIconsForDpi(layout_.Dpi());
 
   layout_.CreateSizeGrip(Instance());
 

@@ -41,6 +41,7 @@ class MainDialog final : public Dialog, public app::MainDialogView {
   void OnInitDialog();
   void OnPaint();
   void OnCommand(WORD id, WORD code);
+  void SetIconsForDpi(UINT dpi);
   RECT ControlArea(HWND control) const;
   void MoveToolAreas();
 

@@ -23,6 +23,10 @@ class ResizableLayout {
   void OnSize();
   // WM_GETMINMAXINFO.
   void OnGetMinMaxInfo(MINMAXINFO& info) const;
+  // WM_DPICHANGED, before the default processing: the window moved to a
+  // monitor of another DPI.
+  void OnDpiChanged(UINT dpi);
+  UINT Dpi() const { return dpi_; }
 
  private:
   HWND dialog_ = nullptr;
@@ -31,6 +35,7 @@ class ResizableLayout {
   app::CResizer resizer_;
   bool layoutReady_ = false;
   SIZE minimumTrackSize_{};
+  UINT dpi_ = 96;
 };
 
 }  // namespace ui::win32

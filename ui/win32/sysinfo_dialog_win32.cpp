@@ -52,6 +52,9 @@ INT_PTR SysInfoDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
       layout_.OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
       return FALSE;
+    case WM_DPICHANGED:
+      layout_.OnDpiChanged(HIWORD(wParam));
+      return FALSE;
     default:
       return FALSE;
   }

@@ -1,8 +1,10 @@
 #include "ui/win32/win32_controls.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ui/resource.h"
+#include "ui/win32/dpi.h"
 
 namespace ui::win32 {
 
@@ -26,10 +28,6 @@ int Win32ComboBox::AddString(const std::wstring& text) {
   return static_cast<int>(SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
 }
 
-Win32ListView::~Win32ListView() {
-  if (images_) ImageList_Destroy(images_);
-}
-
 int Win32ListView::GetWindowWidth() const {
   RECT r{};
   GetWindowRect(list_, &r);
@@ -46,23 +44,103 @@ void Win32ListView::InsertColumn(int index, const std::wstring& heading, int wid
   SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
 }
 
-// The images are added without a mask in the order the rows name them: the
-// check mark, the cross, then the twelve frames of the busy animation.
-bool Win32ListView::AttachStatusImages() {
+namespace {
+
+constexpr int kStatusImageCount = 2 + (IDB_BUSY_LAST - IDB_BUSY_FIRST + 1);
+
+// At 96 DPI: 16 by 16 in 16-bit colour, the check mark, the cross, then the
+// twelve frames of the busy animation, each its own bitmap.
+HIMAGELIST StatusImagesAt96(HINSTANCE instance) {
   HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR16, 15, 1);
-  if (!images) return false;
-  const int ids[] = {IDB_STATUS_OK, IDB_STATUS_ERROR};
+  if (!images) return nullptr;
   auto add = [&](int id) {
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bitmap) return;
     ImageList_Add(images, bitmap, nullptr);
     DeleteObject(bitmap);
   };
-  for (const int id : ids) add(id);
+  add(IDB_STATUS_OK);
+  add(IDB_STATUS_ERROR);
   for (int id = IDB_BUSY_FIRST; id <= IDB_BUSY_LAST; ++id) add(id);
+  return images;
+}
+
+// A strip of the fourteen images, drawn at a larger size.
+struct Strip {
+  int size;
+  int id;
+};
+constexpr Strip kStrips[] = {{20, IDB_STATUS_STRIP_20}, {24, IDB_STATUS_STRIP_24}, {32, IDB_STATUS_STRIP_32},
+                             {48, IDB_STATUS_STRIP_48}};
+
+// The strip of this size, or the next larger one (the largest above all)
+// scaled to it with the system's halftone filter, which averages instead of
+// dropping pixels.
+HBITMAP StripOfSize(HINSTANCE instance, int size) {
+  const Strip* strip = &kStrips[std::size(kStrips) - 1];
+  for (const Strip& candidate : kStrips) {
+    if (candidate.size >= size) {
+      strip = &candidate;
+      break;
+    }
+  }
+  auto* drawn = static_cast<HBITMAP>(
+      LoadImageW(instance, MAKEINTRESOURCEW(strip->id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!drawn || strip->size == size) return drawn;
+  HBITMAP scaled = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC from = CreateCompatibleDC(screen);
+  HDC to = CreateCompatibleDC(screen);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = size * kStatusImageCount;
+  format.bmiHeader.biHeight = size;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  scaled = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (scaled && from && to) {
+    HGDIOBJ oldFrom = SelectObject(from, drawn);
+    HGDIOBJ oldTo = SelectObject(to, scaled);
+    SetStretchBltMode(to, HALFTONE);
+    SetBrushOrgEx(to, 0, 0, nullptr);
+    StretchBlt(to, 0, 0, size * kStatusImageCount, size, from, 0, 0, strip->size * kStatusImageCount, strip->size,
+               SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+  }
+  if (to) DeleteDC(to);
+  if (from) DeleteDC(from);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(drawn);
+  return scaled;
+}
+
+HIMAGELIST StatusImagesOfSize(HINSTANCE instance, int size) {
+  HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR24, 15, 1);
+  if (!images) return nullptr;
+  if (HBITMAP strip = StripOfSize(instance, size)) {
+    // A bitmap wider than one image is split into as many images.
+    ImageList_Add(images, strip, nullptr);
+    DeleteObject(strip);
+  }
+  return images;
+}
+
+}  // namespace
+
+// The images are added without a mask in the order the rows name them: the
+// check mark, the cross, then the twelve frames of the busy animation. They
+// are as large as the list's DPI makes 16 pixels; called again when the DPI
+// changes, the new list replaces the old.
+bool Win32ListView::AttachStatusImages() {
+  const int size = ScaledForDpi(16, WindowDpi(list_));
+  HIMAGELIST images = size == 16 ? StatusImagesAt96(instance_) : StatusImagesOfSize(instance_, size);
+  if (!images) return false;
+  ListView_SetImageList(list_, images, LVSIL_SMALL);
+  // The list view lets go of a replaced image list without destroying it.
   if (images_) ImageList_Destroy(images_);
   images_ = images;
-  ListView_SetImageList(list_, images_, LVSIL_SMALL);
   return true;
 }
 

@@ -28,7 +28,6 @@ class Win32ListView final : public ListView {
     list_ = list;
     instance_ = instance;
   }
-  ~Win32ListView() override;
   int GetWindowWidth() const override;
   void InsertColumn(int index, const std::wstring& heading, int width) override;
   bool AttachStatusImages() override;
@@ -42,6 +41,8 @@ class Win32ListView final : public ListView {
  private:
   HWND list_ = nullptr;
   HINSTANCE instance_ = nullptr;
+  // Owned by the list view once attached: a list view without
+  // LVS_SHAREIMAGELISTS destroys its image lists when it goes.
   HIMAGELIST images_ = nullptr;
 };
 
