@@ -13,7 +13,7 @@ namespace platform {
 
 struct Incident {
   // What did not answer: "registry", "opengl", "opencl", "display", "volume",
-  // "wmi" (and, from the report command, "config", "installation").
+  // "nvml", "wmi" (and, from the report command, "config", "installation").
   std::wstring source;
   // How: "unreadable", "timed-out", "crashed", "not-started", "incomplete"
   // (and "fault", "not-found", "unreachable").

@@ -107,8 +107,17 @@ class FakeCalls final : public SystemCalls {
     if (found == spaces.end()) return std::nullopt;
     return found->second;
   }
+  std::optional<ScreenSize> primaryMonitor;
+  std::map<std::string, std::uint64_t> nvidiaMemory;  // by PCI address
+
   std::int64_t Now() const override { return now; }
   std::optional<int> UtcOffsetMinutes(std::int64_t) const override { return offsetMinutes; }
+  std::optional<ScreenSize> PrimaryMonitorSize() const override { return primaryMonitor; }
+  std::optional<std::uint64_t> NvidiaMemoryBytes(const std::string& address) const override {
+    const auto found = nvidiaMemory.find(address);
+    if (found == nvidiaMemory.end()) return std::nullopt;
+    return found->second;
+  }
 };
 
 // A machine's files below a fresh directory.
@@ -292,6 +301,53 @@ TEST(ParseMounts, DecodesEscapesAndSkipsShortLines) {
   EXPECT_EQ(OsName("Distro", {}), "Distro|/|");
 }
 
+// What Windows' drivers call the cards, from what the id list knows of them.
+TEST(WindowsAdapterName, MarketingNameElseTheListsNameElseTheIds) {
+  struct Case {
+    const char* name;
+    std::uint16_t vendor;
+    std::uint16_t device;
+    PciNames names;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"nvidia workstation card", 0x10de, 0x24b0, {"NVIDIA Corporation", "GA104GL [RTX A4000]"}, "NVIDIA RTX A4000"},
+      {"amd workstation card", 0x1002, 0x73a3, {"Advanced Micro Devices, Inc. [AMD/ATI]", "Navi 21 GL-XL [Radeon PRO W6800]"},
+       "AMD Radeon PRO W6800"},
+      {"intel integrated", 0x8086, 0x4680, {"Intel Corporation", "AlderLake-S GT1 [UHD Graphics 770]"},
+       "Intel(R) UHD Graphics 770"},
+      {"a bracket naming several cards is no one name", 0x1002, 0x67df,
+       {"Advanced Micro Devices, Inc. [AMD/ATI]", "Ellesmere [Radeon RX 470/480/570/570X/580/580X/590]"},
+       "Advanced Micro Devices, Inc. [AMD/ATI] Ellesmere [Radeon RX 470/480/570/570X/580/580X/590]"},
+      {"no marketing name", 0x10de, 0x1eb8, {"NVIDIA Corporation", "TU104GL"}, "NVIDIA Corporation TU104GL"},
+      {"another vendor keeps the list's words", 0x102b, 0x0536,
+       {"Matrox Electronics Systems Ltd.", "Integrated Matrox G200eW3 Graphics Controller"},
+       "Matrox Electronics Systems Ltd. Integrated Matrox G200eW3 Graphics Controller"},
+      {"a card newer than the list", 0x10de, 0x27b2, {"NVIDIA Corporation", std::nullopt},
+       "NVIDIA Corporation Device 27b2"},
+      {"nothing known", 0x1ed5, 0x0100, {std::nullopt, std::nullopt}, "Device 1ed5:0100"},
+  };
+  for (const Case& c : cases) {
+    PciIdentity id;
+    id.vendor = c.vendor;
+    id.device = c.device;
+    EXPECT_EQ(WindowsAdapterName(id, c.names), c.want) << c.name;
+  }
+}
+
+// The real library's calls, made on a library that answers as one machine
+// with an RTX A4000 does.
+TEST(NvidiaManagementLibrary, GivesTheCardsMemoryByItsAddress) {
+  const LinuxSystemCalls calls(nullptr, {}, FAKE_NVML);
+  EXPECT_EQ(calls.NvidiaMemoryBytes("0000:01:00.0"), std::optional<std::uint64_t>(17171480576ull));
+  EXPECT_EQ(calls.NvidiaMemoryBytes("0000:01:00.0"), std::optional<std::uint64_t>(17171480576ull)) << "asked again";
+  EXPECT_EQ(calls.NvidiaMemoryBytes("0000:02:00.0"), std::nullopt) << "no card there";
+  EXPECT_EQ(LinuxSystemCalls(nullptr, {}, "/nonexistent/libnvidia-ml.so.1").NvidiaMemoryBytes("0000:01:00.0"),
+            std::nullopt);
+  EXPECT_EQ(LinuxSystemCalls(nullptr, {}, "").NvidiaMemoryBytes("0000:01:00.0"), std::nullopt)
+      << "a captured machine's library is not this one's";
+}
+
 TEST(LookUpPciIds, FindsTheDeviceUnderItsVendorOnly) {
   const std::string ids =
       "# pci.ids\r\n"
@@ -470,15 +526,6 @@ TEST(SysfsTexts, SmallParsersKeepOnlyWellFormedValues) {
       {"cache megabytes", number(ParseCacheSizeKb("32M\n")), "32768"},
       {"cache without unit", number(ParseCacheSizeKb("512")), std::nullopt},
       {"cache overflow", number(ParseCacheSizeKb("18446744073709551615G")), std::nullopt},
-      {"prefetchable region, ROM line ignored",
-       number(LargestPrefetchableRegion("0x00000000fb000000 0x00000000fbffffff 0x0000000000040200\n"
-                                        "0x00000000e0000000 0x00000000efffffff 0x000000000014220c\n"
-                                        "0 0 0\n0 0 0\n0 0 0\n0 0 0\n"
-                                        "0x0000000100000000 0x00000001ffffffff 0x0000000000002200\n")),
-       "268435456"},
-      {"only non-prefetchable memory (this machine's disk controller)",
-       number(LargestPrefetchableRegion(ReadSample("sys/bus/pci/devices/0000:00:02.0/resource"))), std::nullopt},
-      {"end before start", number(LargestPrefetchableRegion("0x2000 0x1000 0x2200\n")), std::nullopt},
       {"first mode", mode(ParseFirstMode("2560x1440\n1920x1080\n")), "2560x1440"},
       {"interlaced mode", mode(ParseFirstMode("1920x1080i\n")), "1920x1080"},
       {"no modes", mode(ParseFirstMode("")), std::nullopt},
@@ -753,11 +800,15 @@ class Workstation : public ::testing::Test {
       tree_.Write(pci + address + "/resource", resource);
     };
     device("0000:00:1f.0", "0x060100", "0x8086", "0x7a06", "");
+    // The integrated GPU: a 4 GB aperture, and no memory of its own.
     device("0000:00:02.0", "0x030000", "0x8086", "0x4680",
            "0x0000006000000000 0x00000060ffffffff 0x000000000014220c\n");
-    device("0000:01:00.0", "0x030000", "0x10de", "0x2504",
+    // An RTX A4000 of 16 GB behind the ordinary 256 MB window.
+    device("0000:01:00.0", "0x030000", "0x10de", "0x24b0",
            "0x00000000fb000000 0x00000000fbffffff 0x0000000000040200\n"
            "0x00000000e0000000 0x00000000efffffff 0x000000000014220c\n");
+    tree_.Write(pci + "0000:00:02.0/boot_vga", "1\n");
+    tree_.Write(pci + "0000:01:00.0/boot_vga", "0\n");
     tree_.Link(pci + "0000:01:00.0/driver", "../../../bus/pci/drivers/nvidia");
     tree_.Link("sys/bus/pci/drivers/nvidia/module", "../../../../module/nvidia");
     tree_.Write("sys/module/nvidia/version", "535.104.05\n");
@@ -766,6 +817,7 @@ class Workstation : public ::testing::Test {
     tree_.Link(pci + "0000:00:02.0/driver", "../../../bus/pci/drivers/i915");
     tree_.Link("sys/bus/pci/drivers/i915/module", "../../../../module/i915");
     tree_.Write("sys/module/i915/srcversion", "ABCDEF\n");
+    tree_.Write("proc/sys/kernel/osrelease", "6.5.6-300.fc39.x86_64\n");
     const std::string drm = pci + "0000:01:00.0/drm/";
     tree_.Write(drm + "card1/card1-DP-1/status", "disconnected\n");
     tree_.Write(drm + "card1/card1-DP-1/modes", "3840x2160\n");
@@ -774,7 +826,9 @@ class Workstation : public ::testing::Test {
     tree_.Write(drm + "renderD128/dev", "226:128\n");
     tree_.Write("usr/share/hwdata/pci.ids",
                 "10de  NVIDIA Corporation\n\t2504  GA106 [GeForce RTX 3060 Lite Hash Rate]\n"
-                "8086  Intel Corporation\n\t7a06  Z690 Chipset LPC/eSPI Controller\n");
+                "\t24b0  GA104GL [RTX A4000]\n"
+                "8086  Intel Corporation\n\t4680  AlderLake-S GT1 [UHD Graphics 770]\n"
+                "\t7a06  Z690 Chipset LPC/eSPI Controller\n");
   }
 
   void Disk(const std::string& name, const std::string& devicePath, const std::string& sectors, bool removable) {
@@ -837,6 +891,8 @@ class Workstation : public ::testing::Test {
     calls->names = KernelNames{"Linux", "ws-042", "6.5.6-300.fc39.x86_64", "x86_64"};
     calls->now = 1700003600;
     calls->offsetMinutes = -300;
+    calls->nvidiaMemory["0000:01:00.0"] = 17171480576;
+    calls->primaryMonitor = ScreenSize{3840, 2160};
     for (const char* point : {"", "boot/efi", "home", "data", "media/user/MY STICK", "media/cdrom", "mnt/nfs"}) {
       calls->spaces[Root() / point] = {1ull << 40, 1ull << 39};
     }
@@ -845,6 +901,7 @@ class Workstation : public ::testing::Test {
 
   std::vector<Instance> Query(const std::wstring& className) const { return InstancesOf(className, Root(), Calls()); }
   const fs::path& Root() const { return tree_.Root(); }
+  const Tree& Files() const { return tree_; }
 
  private:
   Tree tree_;
@@ -899,31 +956,46 @@ TEST_F(Workstation, OperatingSystemFromUsrLibWithSwapAndZone) {
   EXPECT_EQ(Get(os, L"NumberOfProcesses"), Int(1));
 }
 
-TEST_F(Workstation, VideoControllersFromPciAndDrm) {
+// Windows on this machine: "NVIDIA RTX A4000" with AdapterRAM 4293918720
+// (all a 32-bit property can hold of 16 GB), and the integrated GPU by its
+// marketing name.
+TEST_F(Workstation, VideoControllersAsWindowsNamesAndCountsThem) {
   const std::vector<Instance> adapters = Query(L"Win32_VideoController");
   ASSERT_EQ(adapters.size(), 2u) << "the LPC bridge is no display device";
   const Instance& intel = adapters[0];
   EXPECT_EQ(Get(intel, L"DeviceID"), Str(L"VideoController1"));
-  EXPECT_EQ(Get(intel, L"Name"), kNull) << "the list does not know the device";
+  EXPECT_EQ(Get(intel, L"Name"), Str(L"Intel(R) UHD Graphics 770"));
   EXPECT_EQ(Get(intel, L"AdapterCompatibility"), Str(L"Intel Corporation"));
+  EXPECT_EQ(Get(intel, L"VideoProcessor"), Str(L"AlderLake-S GT1 [UHD Graphics 770]"));
   EXPECT_EQ(Get(intel, L"PNPDeviceID"), Str(L"PCI\\VEN_8086&DEV_4680&SUBSYS_397D1462&REV_A1\\0000:00:02.0"));
-  EXPECT_EQ(Get(intel, L"AdapterRAM"), kNull) << "4 GB does not fit the property";
-  EXPECT_EQ(Get(intel, L"DriverVersion"), kNull) << "i915 carries no version";
+  EXPECT_EQ(Get(intel, L"AdapterRAM"), kNull) << "its aperture is no memory of its own";
+  EXPECT_EQ(Get(intel, L"DriverVersion"), Str(L"6.5.6-300.fc39.x86_64")) << "i915 is built with the kernel";
   EXPECT_EQ(Get(intel, L"DriverDate"), kNull);
-  EXPECT_EQ(Get(intel, L"VideoModeDescription"), kNull);
+  EXPECT_EQ(Get(intel, L"VideoModeDescription"), kNull) << "no display on it";
 
   const Instance& nvidia = adapters[1];
   EXPECT_EQ(Get(nvidia, L"DeviceID"), Str(L"VideoController2"));
-  EXPECT_EQ(Get(nvidia, L"Name"), Str(L"NVIDIA Corporation GA106 [GeForce RTX 3060 Lite Hash Rate]"));
+  EXPECT_EQ(Get(nvidia, L"Name"), Str(L"NVIDIA RTX A4000"));
   EXPECT_EQ(Get(nvidia, L"Caption"), Get(nvidia, L"Name"));
-  EXPECT_EQ(Get(nvidia, L"AdapterCompatibility"), Str(L"NVIDIA Corporation"));
-  EXPECT_EQ(Get(nvidia, L"VideoProcessor"), Str(L"GA106 [GeForce RTX 3060 Lite Hash Rate]"));
-  EXPECT_EQ(Get(nvidia, L"AdapterRAM"), Int(268435456));
+  EXPECT_EQ(Get(nvidia, L"AdapterCompatibility"), Str(L"NVIDIA"));
+  EXPECT_EQ(Get(nvidia, L"VideoProcessor"), Str(L"GA104GL [RTX A4000]"));
+  EXPECT_EQ(Get(nvidia, L"AdapterRAM"), Int(4293918720)) << "16 GB, capped as Windows caps it, never the BAR";
   EXPECT_EQ(Get(nvidia, L"DriverVersion"), Str(L"535.104.05"));
   EXPECT_EQ(Get(nvidia, L"DriverDate"), Str(L"20230819000000.000000-000"));
-  EXPECT_EQ(Get(nvidia, L"VideoModeDescription"), Str(L"2560 x 1440")) << "the connected display, not the first";
-  EXPECT_EQ(Get(nvidia, L"CurrentHorizontalResolution"), Int(2560));
-  EXPECT_EQ(Get(nvidia, L"CurrentVerticalResolution"), Int(1440));
+  EXPECT_EQ(Get(nvidia, L"VideoModeDescription"), Str(L"3840 x 2160 x 4294967296 colors"))
+      << "the desktop's current mode, where the display is connected";
+  EXPECT_EQ(Get(nvidia, L"CurrentHorizontalResolution"), Int(3840));
+  EXPECT_EQ(Get(nvidia, L"CurrentVerticalResolution"), Int(2160));
+
+  // Without a display server, the connected display's first mode; without
+  // the management library, no memory figure rather than the BAR's.
+  auto calls = Calls();
+  calls->primaryMonitor.reset();
+  calls->nvidiaMemory.clear();
+  const std::vector<Instance> bare = InstancesOf(L"Win32_VideoController", Root(), calls);
+  ASSERT_EQ(bare.size(), 2u);
+  EXPECT_EQ(Get(bare[1], L"VideoModeDescription"), Str(L"2560 x 1440 x 4294967296 colors"));
+  EXPECT_EQ(Get(bare[1], L"AdapterRAM"), kNull);
 }
 
 TEST_F(Workstation, FirmwareTablesGiveBiosBoardAndMemorySlots) {
@@ -1044,6 +1116,90 @@ TEST_F(Workstation, LogicalDisksAndVolumesOfEveryDriveType) {
 
 // An ARM server without sysfs topology, cpufreq or firmware tables, whose
 // /proc/cpuinfo names no model.
+// A workstation with three Radeon PRO cards under amdgpu, as the kernel
+// shows it: a W7800 of 32 GB too new for Debian 12's id list (with
+// resizable BAR, so its whole memory is one BAR), a W6600 of 8 GB, and a
+// 2 GB card the list names only with its siblings.
+class RadeonWorkstation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string pci = "sys/bus/pci/devices/";
+    const auto card = [&](const std::string& address, const std::string& device, const std::string& vram,
+                          const std::string& resource) {
+      tree_.Write(pci + address + "/class", "0x030000\n");
+      tree_.Write(pci + address + "/vendor", "0x1002\n");
+      tree_.Write(pci + address + "/device", device + "\n");
+      tree_.Write(pci + address + "/subsystem_vendor", "0x1002\n");
+      tree_.Write(pci + address + "/subsystem_device", "0x0e0d\n");
+      tree_.Write(pci + address + "/revision", "0x00\n");
+      tree_.Write(pci + address + "/resource", resource);
+      tree_.Write(pci + address + "/boot_vga", "0\n");
+      tree_.Write(pci + address + "/mem_info_vram_total", vram + "\n");
+      tree_.Write(pci + address + "/mem_info_vis_vram_total", vram + "\n");
+      tree_.Link(pci + address + "/driver", "../../../../bus/pci/drivers/amdgpu");
+    };
+    card("0000:03:00.0", "0x7448", "34342961152",
+         "0x0000007800000000 0x0000007fffffffff 0x000000000014220c\n"
+         "0 0 0\n0x0000008000000000 0x000000800fffffff 0x000000000014220c\n");
+    card("0000:07:00.0", "0x73e3", "8573157376", "0x00000000d0000000 0x00000000dfffffff 0x000000000014220c\n");
+    card("0000:0a:00.0", "0x6987", "2147483648", "0x00000000c0000000 0x00000000cfffffff 0x000000000014220c\n");
+    tree_.Write(pci + "0000:03:00.0/boot_vga", "1\n");
+    tree_.Link("sys/bus/pci/drivers/amdgpu/module", "../../../../module/amdgpu");
+    tree_.Write("sys/module/amdgpu/srcversion", "0123456789ABCDEF\n");
+    tree_.Write("proc/sys/kernel/osrelease", "6.1.0-27-amd64\n");
+    const std::string drm = pci + "0000:07:00.0/drm/card1/";
+    tree_.Write(drm + "card1-DP-3/status", "connected\n");
+    tree_.Write(drm + "card1-DP-3/modes", "2560x1440\n1920x1080\n");
+    tree_.Write("usr/share/misc/pci.ids",
+                "1002  Advanced Micro Devices, Inc. [AMD/ATI]\n"
+                "\t6987  Lexa [Radeon 540X/550X/630 / RX 640 / E9171 MCM]\n"
+                "\t73e3  Navi 23 WKS-XL [Radeon PRO W6600]\n");
+  }
+
+  std::vector<Instance> Query(const std::wstring& className, std::optional<ScreenSize> primary) const {
+    auto calls = std::make_shared<FakeCalls>();
+    calls->primaryMonitor = primary;
+    return InstancesOf(className, tree_.Root(), calls);
+  }
+
+  Tree tree_;
+};
+
+TEST_F(RadeonWorkstation, EveryCardWithItsOwnMemoryCappedAsWindowsCapsIt) {
+  const std::vector<Instance> cards = Query(L"Win32_VideoController", ScreenSize{2560, 1440});
+  ASSERT_EQ(cards.size(), 3u);
+  EXPECT_EQ(Get(cards[0], L"Name"), Str(L"Advanced Micro Devices, Inc. [AMD/ATI] Device 7448"));
+  EXPECT_EQ(Get(cards[1], L"Name"), Str(L"AMD Radeon PRO W6600"));
+  EXPECT_EQ(Get(cards[2], L"Name"),
+            Str(L"Advanced Micro Devices, Inc. [AMD/ATI] Lexa [Radeon 540X/550X/630 / RX 640 / E9171 MCM]"));
+  for (const Instance& card : cards) {
+    EXPECT_EQ(Get(card, L"AdapterCompatibility"), Str(L"Advanced Micro Devices, Inc."));
+    EXPECT_EQ(Get(card, L"DriverVersion"), Str(L"6.1.0-27-amd64")) << "amdgpu is built with the kernel";
+  }
+  EXPECT_EQ(Get(cards[0], L"AdapterRAM"), Int(4293918720)) << "32 GB";
+  EXPECT_EQ(Get(cards[1], L"AdapterRAM"), Int(4293918720)) << "8 GB";
+  EXPECT_EQ(Get(cards[2], L"AdapterRAM"), Int(2147483648));
+  // The display is on the W6600, not on the card the firmware started with.
+  EXPECT_EQ(Get(cards[0], L"VideoModeDescription"), kNull);
+  EXPECT_EQ(Get(cards[1], L"VideoModeDescription"), Str(L"2560 x 1440 x 4294967296 colors"));
+  EXPECT_EQ(Get(cards[2], L"VideoModeDescription"), kNull);
+}
+
+// With no connector the kernel can see (a display the proprietary driver
+// drives without DRM), the desktop is the boot card's.
+TEST_F(RadeonWorkstation, WithoutConnectorsTheBootCardHasTheDesktop) {
+  tree_.Write("sys/bus/pci/devices/0000:07:00.0/drm/card1/card1-DP-3/status", "disconnected\n");
+  const std::vector<Instance> cards = Query(L"Win32_VideoController", ScreenSize{1920, 1200});
+  ASSERT_EQ(cards.size(), 3u);
+  EXPECT_EQ(Get(cards[0], L"VideoModeDescription"), Str(L"1920 x 1200 x 4294967296 colors"));
+  EXPECT_EQ(Get(cards[1], L"VideoModeDescription"), kNull);
+  EXPECT_EQ(Get(cards[2], L"VideoModeDescription"), kNull);
+  // No display server and no connector: no mode anywhere.
+  for (const Instance& card : Query(L"Win32_VideoController", std::nullopt)) {
+    EXPECT_EQ(Get(card, L"VideoModeDescription"), kNull);
+  }
+}
+
 TEST(LinuxClassesOnArm, NamesTheCoreFromItsPartNumber) {
   Tree tree;
   tree.Write("proc/cpuinfo", kArmCpuInfo);

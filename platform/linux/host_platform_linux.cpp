@@ -43,6 +43,15 @@ class LinuxHostPlatform final : public HostPlatform {
   void WhileWaiting(std::function<void()> tick) override { drivers_.WhileWaiting(std::move(tick)); }
 
  private:
+  // The desktop's current mode for the video controller: the first monitor
+  // is the primary one.
+  std::optional<linux_backend::wmi::ScreenSize> PrimaryMonitor() {
+    const std::vector<MonitorSize> sizes = drivers_.display().MonitorSizes();
+    if (sizes.empty() || sizes[0].width <= 0 || sizes[0].height <= 0) return std::nullopt;
+    return linux_backend::wmi::ScreenSize{static_cast<std::uint32_t>(sizes[0].width),
+                                          static_cast<std::uint32_t>(sizes[0].height)};
+  }
+
   const std::filesystem::path prefix_ = linux_backend::FindWinePrefix();
   Incidents incidents_;
   linux_backend::LibXmlFactory xml_;
@@ -51,8 +60,8 @@ class LinuxHostPlatform final : public HostPlatform {
   linux_backend::WineRegistry registry_{prefix_, &incidents_};
   linux_backend::WineFileSystem files_{linux_backend::WinePathMapper(prefix_)};
   linux_backend::WineVersionResources versions_{prefix_};
-  linux_backend::wmi::WqlEngine wmi_{
-      linux_backend::wmi::MakeLinuxClasses("/", std::make_shared<linux_backend::wmi::LinuxSystemCalls>(&incidents_))};
+  linux_backend::wmi::WqlEngine wmi_{linux_backend::wmi::MakeLinuxClasses(
+      "/", std::make_shared<linux_backend::wmi::LinuxSystemCalls>(&incidents_, [this] { return PrimaryMonitor(); }))};
   CpuidCpu cpu_;
   linux_backend::ProcMemory memory_;
   linux_backend::LinuxSecurity security_;

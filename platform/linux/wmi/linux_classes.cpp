@@ -24,7 +24,7 @@ std::vector<std::unique_ptr<WmiClass>> MakeLinuxClasses(const std::filesystem::p
   classes.push_back(std::make_unique<ProcessorClass>(root, calls));
   classes.push_back(std::make_unique<OperatingSystemClass>(root, calls));
   classes.push_back(std::make_unique<PhysicalMemoryClass>(root));
-  classes.push_back(std::make_unique<VideoControllerClass>(root));
+  classes.push_back(std::make_unique<VideoControllerClass>(root, calls));
   classes.push_back(std::make_unique<DiskDriveClass>(root));
   classes.push_back(std::make_unique<LogicalDiskClass>(root, calls));
   classes.push_back(std::make_unique<VolumeClass>(root, calls));

@@ -261,25 +261,6 @@ std::optional<std::uint64_t> ParseCacheSizeKb(std::string_view text) {
   return *number * scale;
 }
 
-std::optional<std::uint64_t> LargestPrefetchableRegion(std::string_view resource) {
-  constexpr std::uint64_t kMemory = 0x200;
-  constexpr std::uint64_t kPrefetchable = 0x2000;
-  std::optional<std::uint64_t> largest;
-  int registerIndex = 0;
-  ForEachLine(resource, [&](std::string_view line) {
-    // The seventh line is the expansion ROM, not memory of the device.
-    if (registerIndex++ >= 6) return;
-    const std::optional<std::uint64_t> start = ParseNumber(NextField(line));
-    const std::optional<std::uint64_t> end = ParseNumber(NextField(line));
-    const std::optional<std::uint64_t> flags = ParseNumber(NextField(line));
-    if (!start || !end || !flags || *end <= *start) return;
-    if ((*flags & kMemory) == 0 || (*flags & kPrefetchable) == 0) return;
-    const std::uint64_t size = *end - *start + 1;
-    if (size != 0 && (!largest || size > *largest)) largest = size;
-  });
-  return largest;
-}
-
 std::optional<DisplayMode> ParseFirstMode(std::string_view modes) {
   std::string_view line = text::Trim(modes.substr(0, modes.find('\n')), text::kLineBlanks);
   const std::size_t x = line.find('x');

@@ -73,10 +73,6 @@ std::optional<std::int64_t> ParseBootTime(std::string_view procStat);
 // A cache size of sysfs ("32K", "1M") in kilobytes.
 std::optional<std::uint64_t> ParseCacheSizeKb(std::string_view text);
 
-// The size of the largest prefetchable memory region among the six base
-// address registers of a PCI device's "resource" file.
-std::optional<std::uint64_t> LargestPrefetchableRegion(std::string_view resource);
-
 // The first mode of a DRM connector's "modes" file ("1920x1080").
 struct DisplayMode {
   std::uint32_t width = 0;

@@ -1,5 +1,6 @@
 #include "platform/linux/wmi/system_calls.h"
 
+#include <dlfcn.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 
@@ -58,6 +59,76 @@ std::optional<int> LinuxSystemCalls::UtcOffsetMinutes(std::int64_t utcSeconds) c
   struct tm local {};
   if (::localtime_r(&moment, &local) == nullptr) return std::nullopt;
   return static_cast<int>(local.tm_gmtoff / 60);
+}
+
+std::optional<ScreenSize> LinuxSystemCalls::PrimaryMonitorSize() const {
+  if (!primaryMonitor_) return std::nullopt;
+  return primaryMonitor_();
+}
+
+namespace {
+
+// The management library's own types and calls, as its header declares them.
+struct NvmlMemory {
+  unsigned long long total;
+  unsigned long long free;
+  unsigned long long used;
+};
+using NvmlDevice = void*;
+using NvmlInit = int (*)();
+using NvmlShutdown = int (*)();
+using NvmlHandleByBusId = int (*)(const char*, NvmlDevice*);
+using NvmlMemoryInfo = int (*)(NvmlDevice, NvmlMemory*);
+constexpr int kNvmlSuccess = 0;
+
+template <typename Function>
+Function Symbol(void* library, const char* name) {
+  return reinterpret_cast<Function>(::dlsym(library, name));
+}
+
+// The library stays loaded: a driver's library is not built to be unloaded,
+// and the process asks it again at its next collection.
+std::optional<std::uint64_t> AskNvml(const std::string& library, const std::string& pciAddress) {
+  void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return std::nullopt;
+  const auto init = Symbol<NvmlInit>(handle, "nvmlInit_v2");
+  const auto shutdown = Symbol<NvmlShutdown>(handle, "nvmlShutdown");
+  const auto byBusId = Symbol<NvmlHandleByBusId>(handle, "nvmlDeviceGetHandleByPciBusId_v2");
+  const auto memoryInfo = Symbol<NvmlMemoryInfo>(handle, "nvmlDeviceGetMemoryInfo");
+  if (!init || !shutdown || !byBusId || !memoryInfo || init() != kNvmlSuccess) return std::nullopt;
+  std::optional<std::uint64_t> total;
+  NvmlDevice device = nullptr;
+  NvmlMemory memory{};
+  if (byBusId(pciAddress.c_str(), &device) == kNvmlSuccess && memoryInfo(device, &memory) == kNvmlSuccess) {
+    total = memory.total;
+  }
+  shutdown();
+  return total;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> LinuxSystemCalls::NvidiaMemoryBytes(const std::string& pciAddress) const {
+  if (nvidiaLibrary_.empty()) return std::nullopt;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (nvidiaHung_) return std::nullopt;
+    if (const auto known = nvidiaMemory_.find(pciAddress); known != nvidiaMemory_.end()) return known->second;
+  }
+  const std::optional<std::optional<std::uint64_t>> answer = CallWithin<std::optional<std::uint64_t>>(
+      bounds::kDriverProbe, [library = nvidiaLibrary_, pciAddress] { return AskNvml(library, pciAddress); });
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!answer) {
+    nvidiaHung_ = true;
+    if (incidents_ != nullptr) {
+      incidents_->Add(L"nvml", L"timed-out", L"the NVIDIA management library did not answer within " +
+                      std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(bounds::kDriverProbe).count()) +
+                      L" s; the video memory of NVIDIA GPUs is left out");
+    }
+    return std::nullopt;
+  }
+  nvidiaMemory_[pciAddress] = *answer;
+  return *answer;
 }
 
 }  // namespace platform::linux_backend::wmi

@@ -1,9 +1,12 @@
-// The few system calls the Linux WMI classes make besides reading files:
-// uname, statvfs and the clock. Tests put a fake in their place.
+// What the Linux WMI classes ask besides the files below their root: uname,
+// statvfs, the clock, the display server and the NVIDIA driver's management
+// library. Tests put a fake in their place.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -20,6 +23,11 @@ struct KernelNames {
   std::string machine;   // "x86_64"
 };
 
+struct ScreenSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
 struct VolumeSpace {
   std::uint64_t sizeBytes = 0;
   std::uint64_t availableBytes = 0;  // what an ordinary user may still write
@@ -34,12 +42,24 @@ class SystemCalls {
   virtual std::int64_t Now() const = 0;
   // The local time zone's offset from UTC at that moment, in minutes east.
   virtual std::optional<int> UtcOffsetMinutes(std::int64_t utcSeconds) const = 0;
+  // The current size of the primary monitor as the display server has it;
+  // nullopt without one.
+  virtual std::optional<ScreenSize> PrimaryMonitorSize() const = 0;
+  // The memory of the NVIDIA GPU at this PCI address ("0000:01:00.0") as the
+  // driver's management library counts it; nullopt without the library.
+  virtual std::optional<std::uint64_t> NvidiaMemoryBytes(const std::string& pciAddress) const = 0;
 };
 
 class LinuxSystemCalls final : public SystemCalls {
  public:
-  // A mount that does not answer in time is noted in `incidents`, when given.
-  explicit LinuxSystemCalls(Incidents* incidents = nullptr) : incidents_(incidents) {}
+  // A mount or a driver that does not answer in time is noted in
+  // `incidents`, when given. `primaryMonitor` asks the display server (none:
+  // there is none to ask); `nvidiaLibrary` is the management library's file
+  // name (empty: it is not asked, as for a captured machine).
+  explicit LinuxSystemCalls(Incidents* incidents = nullptr,
+                            std::function<std::optional<ScreenSize>()> primaryMonitor = {},
+                            std::string nvidiaLibrary = "libnvidia-ml.so.1")
+      : incidents_(incidents), primaryMonitor_(std::move(primaryMonitor)), nvidiaLibrary_(std::move(nvidiaLibrary)) {}
   std::optional<KernelNames> Uname() const override;
   // Size is f_blocks and free space f_bavail, both in fragments of
   // f_frsize; nullopt when the call fails or the product overflows, or when
@@ -48,11 +68,21 @@ class LinuxSystemCalls final : public SystemCalls {
   std::optional<VolumeSpace> StatVfs(const std::filesystem::path& path) const override;
   std::int64_t Now() const override;
   std::optional<int> UtcOffsetMinutes(std::int64_t utcSeconds) const override;
+  std::optional<ScreenSize> PrimaryMonitorSize() const override;
+  // The library is loaded when first asked, on a thread of its own that is
+  // waited for bounds::kDriverProbe (a driver in a bad state can hang in its
+  // initialisation); each address is asked once, and after a time-out the
+  // library is not asked again.
+  std::optional<std::uint64_t> NvidiaMemoryBytes(const std::string& pciAddress) const override;
 
  private:
   Incidents* incidents_;
+  std::function<std::optional<ScreenSize>()> primaryMonitor_;
+  std::string nvidiaLibrary_;
   mutable std::mutex mutex_;
   mutable std::set<std::filesystem::path> unanswered_;
+  mutable std::map<std::string, std::optional<std::uint64_t>> nvidiaMemory_;
+  mutable bool nvidiaHung_ = false;
 };
 
 }  // namespace platform::linux_backend::wmi

@@ -1,11 +1,15 @@
 // Win32_VideoController on Linux: one instance per PCI display device, named
-// from the PCI id list, with its driver module and its display's DRM mode.
+// from the PCI id list as Windows' drivers name it, with the driver's own
+// count of its memory, its driver module's version and its display's mode.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "platform/linux/wmi/pci_ids.h"
+#include "platform/linux/wmi/system_calls.h"
 #include "platform/linux/wmi/wmi_class.h"
 
 namespace platform::linux_backend::wmi {
@@ -23,15 +27,22 @@ struct PciIdentity {
 // instance path so that two equal cards have two ids.
 std::string FormatPnpDeviceId(const PciIdentity& id, const std::string& address);
 
+// The name a GPU's Windows driver gives it: the vendor's brand and the id
+// list's marketing name ("NVIDIA RTX A4000"); else the id list's vendor and
+// device names; else, for a device the list does not know yet, the vendor
+// and the device id as lspci gives them ("NVIDIA Corporation Device 27b2").
+std::string WindowsAdapterName(const PciIdentity& id, const PciNames& names);
+
 class VideoControllerClass final : public WmiClass {
  public:
-  explicit VideoControllerClass(std::filesystem::path root);
+  VideoControllerClass(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
   std::wstring Name() const override { return L"Win32_VideoController"; }
   std::vector<PropertySpec> Properties() const override;
   std::vector<Instance> Instances() const override;
 
  private:
   std::filesystem::path root_;
+  std::shared_ptr<const SystemCalls> calls_;
 };
 
 }  // namespace platform::linux_backend::wmi
