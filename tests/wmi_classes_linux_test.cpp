@@ -112,7 +112,14 @@ class FakeCalls final : public SystemCalls {
 
   std::int64_t Now() const override { return now; }
   std::optional<int> UtcOffsetMinutes(std::int64_t) const override { return offsetMinutes; }
+  std::map<std::pair<std::uint32_t, std::uint32_t>, CpuidRegisters> cpuid;  // by leaf and subleaf
+
   std::optional<ScreenSize> PrimaryMonitorSize() const override { return primaryMonitor; }
+  std::optional<CpuidRegisters> Cpuid(std::uint32_t leaf, std::uint32_t subleaf) const override {
+    const auto found = cpuid.find({leaf, subleaf});
+    if (found == cpuid.end()) return std::nullopt;
+    return found->second;
+  }
   std::optional<std::uint64_t> NvidiaMemoryBytes(const std::string& address) const override {
     const auto found = nvidiaMemory.find(address);
     if (found == nvidiaMemory.end()) return std::nullopt;
@@ -526,6 +533,11 @@ TEST(SysfsTexts, SmallParsersKeepOnlyWellFormedValues) {
       {"cache megabytes", number(ParseCacheSizeKb("32M\n")), "32768"},
       {"cache without unit", number(ParseCacheSizeKb("512")), std::nullopt},
       {"cache overflow", number(ParseCacheSizeKb("18446744073709551615G")), std::nullopt},
+      {"clock in the name", number(ParseNameClockMhz("Intel(R) Xeon(R) Silver 4310 CPU @ 2.10GHz")), "2100"},
+      {"clock in MHz", number(ParseNameClockMhz("Pentium(R) 4 CPU @ 2800MHz ")), "2800"},
+      {"no clock in the name", number(ParseNameClockMhz("AMD Ryzen 9 7950X 16-Core Processor")), std::nullopt},
+      {"two points", number(ParseNameClockMhz("CPU @ 2.1.0GHz")), std::nullopt},
+      {"no unit", number(ParseNameClockMhz("CPU @ 2.10")), std::nullopt},
       {"first mode", mode(ParseFirstMode("2560x1440\n1920x1080\n")), "2560x1440"},
       {"interlaced mode", mode(ParseFirstMode("1920x1080i\n")), "1920x1080"},
       {"no modes", mode(ParseFirstMode("")), std::nullopt},
@@ -915,7 +927,8 @@ TEST_F(Workstation, OneProcessorInstancePerPackage) {
     std::int64_t maxMhz;
     std::int64_t currentMhz;
   };
-  const Want wants[] = {{L"CPU0", 3900, 1200}, {L"CPU1", 2100, 2100}};
+  // The base clock the name states, not cpu0's highest boost of 3900.
+  const Want wants[] = {{L"CPU0", 2100, 1200}, {L"CPU1", 2100, 2100}};
   for (std::size_t i = 0; i < 2; ++i) {
     const Instance& cpu = processors[i];
     EXPECT_EQ(Get(cpu, L"DeviceID"), Str(wants[i].deviceId));
@@ -925,7 +938,7 @@ TEST_F(Workstation, OneProcessorInstancePerPackage) {
     EXPECT_EQ(Get(cpu, L"ProcessorId"), Str(L"BFEBFBFF000606A6"));
     EXPECT_EQ(Get(cpu, L"NumberOfCores"), Int(2));
     EXPECT_EQ(Get(cpu, L"NumberOfLogicalProcessors"), Int(4));
-    EXPECT_EQ(Get(cpu, L"MaxClockSpeed"), Int(wants[i].maxMhz)) << "cpufreq of the package's first processor";
+    EXPECT_EQ(Get(cpu, L"MaxClockSpeed"), Int(wants[i].maxMhz));
     EXPECT_EQ(Get(cpu, L"CurrentClockSpeed"), Int(wants[i].currentMhz));
     EXPECT_EQ(Get(cpu, L"L2CacheSize"), Int(2560)) << "two cores' caches, not four threads'";
     EXPECT_EQ(Get(cpu, L"L3CacheSize"), Int(30720));
@@ -1198,6 +1211,80 @@ TEST_F(RadeonWorkstation, WithoutConnectorsTheBootCardHasTheDesktop) {
   for (const Instance& card : Query(L"Win32_VideoController", std::nullopt)) {
     EXPECT_EQ(Get(card, L"VideoModeDescription"), kNull);
   }
+}
+
+// Windows reports the base clock. Under intel_pstate the kernel's highest
+// frequency is the boost clock (5800 for an i9-13900K, 4000 for a Xeon Gold
+// 6248R), and only the base_frequency file or the name tell the base.
+TEST(ProcessorClock, MaxClockSpeedIsTheBaseClock) {
+  struct Case {
+    const char* name;
+    std::string modelName;
+    std::optional<std::string> baseKhz;
+    std::optional<std::string> maxKhz;
+    std::int64_t want;
+  };
+  const Case cases[] = {
+      {"hybrid core with intel_pstate", "13th Gen Intel(R) Core(TM) i9-13900K", "3000000", "5800000", 3000},
+      {"xeon without base_frequency", "Intel(R) Xeon(R) Gold 6248R CPU @ 3.00GHz", std::nullopt, "4000000", 3000},
+      {"a name in MHz", "Intel(R) Pentium(R) 4 CPU @ 2800MHz", std::nullopt, std::nullopt, 2800},
+      {"acpi-cpufreq gives the nominal clock", "AMD Ryzen Threadripper PRO 5975WX 32-Cores", std::nullopt, "3600000",
+       3600},
+      {"nothing but cpu MHz", "AMD EPYC", std::nullopt, std::nullopt, 2100},
+  };
+  for (const Case& c : cases) {
+    Tree tree;
+    std::string cpuinfo = IntelCpuInfo(1, 2100);
+    const std::string silver = "Intel(R) Xeon(R) Silver 4310 CPU @ 2.10GHz";
+    cpuinfo.replace(cpuinfo.find(silver), silver.size(), c.modelName);
+    tree.Write("proc/cpuinfo", cpuinfo);
+    const std::string cpufreq = "sys/devices/system/cpu/cpu0/cpufreq/";
+    if (c.baseKhz) tree.Write(cpufreq + "base_frequency", *c.baseKhz + "\n");
+    if (c.maxKhz) tree.Write(cpufreq + "cpuinfo_max_freq", *c.maxKhz + "\n");
+    const std::vector<Instance> cpus = InstancesOf(L"Win32_Processor", tree.Root(), std::make_shared<FakeCalls>());
+    ASSERT_EQ(cpus.size(), 1u) << c.name;
+    EXPECT_EQ(Get(cpus[0], L"MaxClockSpeed"), Int(c.want)) << c.name;
+  }
+}
+
+// What Windows reads from the processor itself: leaf 1 whole for the
+// ProcessorId, and the cache leaves where sysfs shows no caches.
+TEST(ProcessorCpuid, IdAndCachesFromTheProcessorItselfWhenItIsThePackagesKind) {
+  Tree tree;
+  tree.Write("proc/cpuinfo", IntelCpuInfo(4, 2100));  // two packages of two logical processors
+  const auto intel = [](std::uint32_t signature) {
+    auto calls = std::make_shared<FakeCalls>();
+    calls->cpuid[{0, 0}] = {0x1B, 0x756E6547, 0x6C65746E, 0x49656E69};  // "GenuineIntel"
+    // Bit 28 (hyper-threading) is set, which the flags of the fixture lack
+    // as a kernel that hides it would.
+    calls->cpuid[{1, 0}] = {signature, 0, 0x7FFAFBFF, 0xBFEBFBFF};
+    calls->cpuid[{4, 0}] = {0x4121, 0x01C0003F, 63, 0};       // level 1 data: skipped
+    calls->cpuid[{4, 1}] = {0x4043, 0x0240003F, 2047, 0};     // level 2, 1280K, two threads
+    calls->cpuid[{4, 2}] = {0x3C063, 0x02C0003F, 40959, 0};   // level 3, 30M, up to sixteen
+    calls->cpuid[{4, 3}] = {0, 0, 0, 0};
+    return calls;
+  };
+  const std::vector<Instance> own = InstancesOf(L"Win32_Processor", tree.Root(), intel(0x000606A6));
+  ASSERT_EQ(own.size(), 2u);
+  for (const Instance& cpu : own) {
+    EXPECT_EQ(Get(cpu, L"ProcessorId"), Str(L"BFEBFBFF000606A6"));
+    EXPECT_EQ(Get(cpu, L"L2CacheSize"), Int(1280)) << "one core of two threads";
+    EXPECT_EQ(Get(cpu, L"L3CacheSize"), Int(30720));
+  }
+  std::string noHt = IntelCpuInfo(4, 2100);
+  for (std::size_t at; (at = noHt.find(" ht ")) != std::string::npos;) noHt.replace(at, 4, " ");
+  tree.Write("proc/cpuinfo", noHt);
+  EXPECT_EQ(Get(InstancesOf(L"Win32_Processor", tree.Root(), intel(0x000606A6)).at(0), L"ProcessorId"),
+            Str(L"BFEBFBFF000606A6"))
+      << "a flag the kernel hides is still in the processor's word";
+
+  // Another model's processor answers: the package is not this one, so the
+  // id comes from the flags and no cache is guessed.
+  const std::vector<Instance> other = InstancesOf(L"Win32_Processor", tree.Root(), intel(0x000906EA));
+  ASSERT_EQ(other.size(), 2u);
+  EXPECT_EQ(Get(other[0], L"ProcessorId"), Str(L"AFEBFBFF000606A6")) << "ht missing from the flags";
+  EXPECT_EQ(Get(other[0], L"L2CacheSize"), kNull);
+  EXPECT_EQ(Get(other[0], L"L3CacheSize"), kNull);
 }
 
 TEST(LinuxClassesOnArm, NamesTheCoreFromItsPartNumber) {

@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(OsName(caption, mounts).rfind(caption + "|/|", 0) == 0);
   ParseBootTime(text);
   ParseCacheSizeKb(text);
+  const std::optional<std::uint64_t> clock = ParseNameClockMhz(text);
+  Require(!clock || *clock > 0);
   const std::optional<DisplayMode> mode = ParseFirstMode(text);
   Require(!mode || (mode->width > 0 && mode->height > 0));
   Require(IsCimDateTime(ParseNvidiaDriverDate(text)));

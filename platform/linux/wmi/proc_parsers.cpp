@@ -261,6 +261,37 @@ std::optional<std::uint64_t> ParseCacheSizeKb(std::string_view text) {
   return *number * scale;
 }
 
+std::optional<std::uint64_t> ParseNameClockMhz(std::string_view name) {
+  const std::size_t at = name.rfind('@');
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text::Trim(name.substr(at + 1), text::kLineBlanks);
+  std::size_t digits = 0;
+  while (digits < rest.size() && ((rest[digits] >= '0' && rest[digits] <= '9') || rest[digits] == '.')) ++digits;
+  const std::string_view number = rest.substr(0, digits);
+  const std::string_view unit = text::Trim(rest.substr(digits), text::kLineBlanks);
+  std::uint64_t scale = 0;
+  if (unit == "GHz") scale = 1000;
+  if (unit == "MHz") scale = 1;
+  const std::size_t point = number.find('.');
+  if (scale == 0 || number.empty() || number.front() == '.' || number.find('.', point + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  // Whole and fractional parts apart, so that no floating point rounds 2.10
+  // to 2099.
+  const std::optional<std::uint64_t> whole = ParseNumber(number.substr(0, point));
+  if (!whole || *whole > 1000000) return std::nullopt;
+  std::uint64_t mhz = *whole * scale;
+  if (point != std::string_view::npos) {
+    std::uint64_t place = scale;
+    for (const char digit : number.substr(point + 1)) {
+      place /= 10;
+      mhz += static_cast<std::uint64_t>(digit - '0') * place;
+    }
+  }
+  if (mhz == 0) return std::nullopt;
+  return mhz;
+}
+
 std::optional<DisplayMode> ParseFirstMode(std::string_view modes) {
   std::string_view line = text::Trim(modes.substr(0, modes.find('\n')), text::kLineBlanks);
   const std::size_t x = line.find('x');

@@ -73,6 +73,10 @@ std::optional<std::int64_t> ParseBootTime(std::string_view procStat);
 // A cache size of sysfs ("32K", "1M") in kilobytes.
 std::optional<std::uint64_t> ParseCacheSizeKb(std::string_view text);
 
+// The base clock a processor's name states, in MHz: 3000 for "Intel(R)
+// Xeon(R) Gold 6248R CPU @ 3.00GHz"; nullopt when the name states none.
+std::optional<std::uint64_t> ParseNameClockMhz(std::string_view name);
+
 // The first mode of a DRM connector's "modes" file ("1920x1080").
 struct DisplayMode {
   std::uint32_t width = 0;

@@ -93,11 +93,39 @@ std::optional<std::string> X86Caption(const CpuInfoEntry& cpu, std::optional<std
          " Stepping " + std::to_string(*cpu.stepping);
 }
 
+// CPUID leaf 1 of the processor this runs on, when the package is of its
+// kind: the same vendor and the same family, model and stepping (a captured
+// machine's processors are someone else's).
+std::optional<CpuidRegisters> OwnLeaf1(const CpuInfoEntry& cpu, const SystemCalls& calls) {
+  const std::optional<CpuidRegisters> leaf0 = calls.Cpuid(0, 0);
+  const std::optional<CpuidRegisters> leaf1 = calls.Cpuid(1, 0);
+  if (!leaf0 || !leaf1 || leaf0->eax < 1) return std::nullopt;
+  std::string vendor;
+  for (const std::uint32_t word : {leaf0->ebx, leaf0->edx, leaf0->ecx}) {
+    for (int i = 0; i < 4; ++i) vendor += static_cast<char>((word >> (8 * i)) & 0xFF);
+  }
+  const std::uint32_t eax = leaf1->eax;
+  const std::uint32_t baseFamily = (eax >> 8) & 0xF;
+  const std::uint32_t family = baseFamily == 15 ? baseFamily + ((eax >> 20) & 0xFF) : baseFamily;
+  const std::uint32_t model =
+      baseFamily == 6 || baseFamily == 15 ? (((eax >> 16) & 0xF) << 4) | ((eax >> 4) & 0xF) : (eax >> 4) & 0xF;
+  if (vendor != cpu.vendorId || cpu.family != family || cpu.model != model || cpu.stepping != (eax & 0xF)) {
+    return std::nullopt;
+  }
+  return leaf1;
+}
+
 // The ProcessorId of Windows: the feature word EDX and the signature EAX of
-// CPUID leaf 1. The signature is rebuilt from family, model and stepping;
-// the feature word from the flags Linux reports for the bits of EDX, so a
-// feature that the kernel hides is missing from it too.
-std::optional<std::string> X86ProcessorId(const CpuInfoEntry& cpu) {
+// CPUID leaf 1, read from the processor itself where it is the package's
+// kind. Otherwise the signature is rebuilt from family, model and stepping
+// and the feature word from the flags Linux reports for the bits of EDX, so
+// a feature that the kernel hides is missing from it.
+std::optional<std::string> X86ProcessorId(const CpuInfoEntry& cpu, const std::optional<CpuidRegisters>& leaf1) {
+  char text[17];
+  if (leaf1) {
+    std::snprintf(text, sizeof text, "%08X%08X", leaf1->edx, leaf1->eax);
+    return std::string(text);
+  }
   if (cpu.vendorId.empty() || !cpu.family || !cpu.model || !cpu.stepping || cpu.flags.empty()) return std::nullopt;
   const std::uint32_t family = *cpu.family;
   const std::uint32_t model = *cpu.model;
@@ -115,7 +143,6 @@ std::optional<std::string> X86ProcessorId(const CpuInfoEntry& cpu) {
   for (const auto& [flag, bit] : kEdxFlags) {
     if (HasFlag(cpu.flags, flag)) edx |= std::uint32_t{1} << bit;
   }
-  char text[17];
   std::snprintf(text, sizeof text, "%08X%08X", edx, eax);
   return std::string(text);
 }
@@ -169,6 +196,49 @@ CacheSizes PackageCaches(const fs::path& root, const CpuPackage& package) {
   return sizes;
 }
 
+// The caches of levels 2 and 3 as CPUID describes them, for a kernel that
+// shows none in sysfs (some virtual machines): the deterministic cache
+// leaf (4 on Intel, 0x8000001D on AMD) gives each cache's geometry and how
+// many logical processors share it, so the package holds as many of each as
+// its processors fill.
+CacheSizes CpuidCaches(const CpuInfoEntry& cpu, std::size_t logicalInPackage, const SystemCalls& calls) {
+  std::uint32_t leaf = 0;
+  if (cpu.vendorId == "GenuineIntel") {
+    leaf = 4;
+  } else if (cpu.vendorId == "AuthenticAMD" || cpu.vendorId == "HygonGenuine") {
+    constexpr std::uint32_t kTopologyExtensions = 1u << 22;
+    const std::optional<CpuidRegisters> extended = calls.Cpuid(0x80000001, 0);
+    if (extended && (extended->ecx & kTopologyExtensions) != 0) leaf = 0x8000001D;
+  }
+  CacheSizes sizes;
+  if (leaf == 0 || logicalInPackage == 0) return sizes;
+  for (std::uint32_t index = 0; index < 16; ++index) {
+    const std::optional<CpuidRegisters> cache = calls.Cpuid(leaf, index);
+    if (!cache) break;
+    const std::uint32_t type = cache->eax & 0x1F;  // 1 data, 2 instruction, 3 unified
+    if (type == 0) break;
+    const std::uint32_t level = (cache->eax >> 5) & 7;
+    if (type == 2 || (level != 2 && level != 3)) continue;
+    const std::uint64_t bytes = std::uint64_t{((cache->ebx >> 22) & 0x3FF) + 1} * (((cache->ebx >> 12) & 0x3FF) + 1) *
+                                ((cache->ebx & 0xFFF) + 1) * (std::uint64_t{cache->ecx} + 1);
+    const std::uint64_t sharing = ((cache->eax >> 14) & 0xFFF) + 1;
+    const std::uint64_t count = (logicalInPackage + sharing - 1) / sharing;
+    std::optional<std::uint64_t>& total = level == 2 ? sizes.level2Kb : sizes.level3Kb;
+    total = total.value_or(0) + bytes / 1024 * count;
+  }
+  return sizes;
+}
+
+// Windows gives the base clock, not the highest the processor may boost to:
+// intel_pstate's base frequency, else the clock the name states, else the
+// highest the frequency driver allows, else what /proc/cpuinfo says now.
+std::optional<std::uint64_t> MaxClockMhz(const fs::path& cpufreq, const CpuInfoEntry& cpu) {
+  if (std::optional<std::uint64_t> base = KhzToMhz(ReadNumber(cpufreq / "base_frequency"))) return base;
+  if (std::optional<std::uint64_t> named = ParseNameClockMhz(cpu.modelName)) return named;
+  if (std::optional<std::uint64_t> highest = KhzToMhz(ReadNumber(cpufreq / "cpuinfo_max_freq"))) return highest;
+  return RoundedMhz(cpu.mhz);
+}
+
 }  // namespace
 
 ProcessorClass::ProcessorClass(fs::path root, std::shared_ptr<const SystemCalls> calls)
@@ -193,19 +263,20 @@ std::vector<Instance> ProcessorClass::Instances() const {
   for (const CpuPackage& package : ReadCpuPackages(root_)) {
     const CpuInfoEntry& first = package.logical.front();
     const fs::path cpufreq = CpuDirectory(root_, first.processor) / "cpufreq";
-    std::optional<std::uint64_t> maxMhz = KhzToMhz(ReadNumber(cpufreq / "cpuinfo_max_freq"));
+    const std::optional<std::uint64_t> maxMhz = MaxClockMhz(cpufreq, first);
     std::optional<std::uint64_t> currentMhz = KhzToMhz(ReadNumber(cpufreq / "scaling_cur_freq"));
-    if (!maxMhz) maxMhz = RoundedMhz(first.mhz);
     if (!currentMhz) currentMhz = RoundedMhz(first.mhz);
     const std::optional<std::string> caption = X86Caption(first, machine.bits);
-    const CacheSizes caches = PackageCaches(root_, package);
+    const std::optional<CpuidRegisters> leaf1 = OwnLeaf1(first, *calls_);
+    CacheSizes caches = PackageCaches(root_, package);
+    if (leaf1 && !caches.level2Kb && !caches.level3Kb) caches = CpuidCaches(first, package.logical.size(), *calls_);
     InstanceBuilder instance(properties);
     instance.Text(L"DeviceID", "CPU" + std::to_string(instances.size()))
         .Text(L"Name", ProcessorName(first))
         .Text(L"Caption", caption)
         .Text(L"Description", caption)
         .Text(L"Manufacturer", Manufacturer(first))
-        .Text(L"ProcessorId", X86ProcessorId(first))
+        .Text(L"ProcessorId", X86ProcessorId(first, leaf1))
         .Number(L"NumberOfCores", package.cores)
         .Number(L"NumberOfLogicalProcessors", package.logical.size())
         .Number(L"MaxClockSpeed", maxMhz)

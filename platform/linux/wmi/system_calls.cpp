@@ -1,5 +1,8 @@
 #include "platform/linux/wmi/system_calls.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 #include <dlfcn.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
@@ -59,6 +62,19 @@ std::optional<int> LinuxSystemCalls::UtcOffsetMinutes(std::int64_t utcSeconds) c
   struct tm local {};
   if (::localtime_r(&moment, &local) == nullptr) return std::nullopt;
   return static_cast<int>(local.tm_gmtoff / 60);
+}
+
+std::optional<CpuidRegisters> LinuxSystemCalls::Cpuid(std::uint32_t leaf, std::uint32_t subleaf) const {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__get_cpuid_max(leaf & 0x80000000u, nullptr) < leaf) return std::nullopt;
+  CpuidRegisters registers;
+  __cpuid_count(leaf, subleaf, registers.eax, registers.ebx, registers.ecx, registers.edx);
+  return registers;
+#else
+  (void)leaf;
+  (void)subleaf;
+  return std::nullopt;
+#endif
 }
 
 std::optional<ScreenSize> LinuxSystemCalls::PrimaryMonitorSize() const {

@@ -28,6 +28,13 @@ struct ScreenSize {
   std::uint32_t height = 0;
 };
 
+struct CpuidRegisters {
+  std::uint32_t eax = 0;
+  std::uint32_t ebx = 0;
+  std::uint32_t ecx = 0;
+  std::uint32_t edx = 0;
+};
+
 struct VolumeSpace {
   std::uint64_t sizeBytes = 0;
   std::uint64_t availableBytes = 0;  // what an ordinary user may still write
@@ -48,6 +55,9 @@ class SystemCalls {
   // The memory of the NVIDIA GPU at this PCI address ("0000:01:00.0") as the
   // driver's management library counts it; nullopt without the library.
   virtual std::optional<std::uint64_t> NvidiaMemoryBytes(const std::string& pciAddress) const = 0;
+  // The CPUID instruction on the processor this runs on; nullopt for a leaf
+  // beyond its last, and on processors without the instruction.
+  virtual std::optional<CpuidRegisters> Cpuid(std::uint32_t leaf, std::uint32_t subleaf) const = 0;
 };
 
 class LinuxSystemCalls final : public SystemCalls {
@@ -74,6 +84,7 @@ class LinuxSystemCalls final : public SystemCalls {
   // initialisation); each address is asked once, and after a time-out the
   // library is not asked again.
   std::optional<std::uint64_t> NvidiaMemoryBytes(const std::string& pciAddress) const override;
+  std::optional<CpuidRegisters> Cpuid(std::uint32_t leaf, std::uint32_t subleaf) const override;
 
  private:
   Incidents* incidents_;
