@@ -30,6 +30,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/wine_version_resources.cpp
   platform/linux/wmi/wmi_class.cpp
   platform/linux/wmi/sys_files.cpp
+  platform/linux/wmi/udev_db.cpp
   platform/linux/wmi/proc_parsers.cpp
   platform/linux/wmi/cim_datetime.cpp
   platform/linux/wmi/pci_ids.cpp

@@ -25,6 +25,7 @@
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
 #include "platform/linux/wmi/sys_files.h"
+#include "platform/linux/wmi/udev_db.h"
 #include "platform/linux/wmi/video_controller_class.h"
 #include "fakes/wmi_value_printer.h"
 
@@ -353,6 +354,21 @@ TEST(NvidiaManagementLibrary, GivesTheCardsMemoryByItsAddress) {
             std::nullopt);
   EXPECT_EQ(LinuxSystemCalls(nullptr, {}, "").NvidiaMemoryBytes("0000:01:00.0"), std::nullopt)
       << "a captured machine's library is not this one's";
+}
+
+TEST(UdevRecord, PropertiesOnlyAndTextsAsAProgramShowsThem) {
+  const UdevProperties record = ParseUdevRecord(
+      "S:disk/by-id/ata-X\nI:1\nE:ID_MODEL=WDC_WD40EFRX-68N32N0\n"
+      "E:ID_MODEL_ENC=WDC\\x20WD40EFRX-68N32N0\\x20\\x20\\x20\n"
+      "E:ID_SERIAL_SHORT=WD-WCC7K1234567\nE:=no name\nE:NO_EQUALS\nE:EMPTY=\nE:ID_VENDOR=ATA_inc\r\nG:systemd\n");
+  EXPECT_EQ(UdevText(record, "ID_MODEL"), std::optional<std::string>("WDC WD40EFRX-68N32N0")) << "the _ENC form";
+  EXPECT_EQ(UdevValue(record, "ID_SERIAL_SHORT"), std::optional<std::string>("WD-WCC7K1234567"));
+  EXPECT_EQ(UdevText(record, "ID_VENDOR"), std::optional<std::string>("ATA inc")) << "blanks stood for by _";
+  EXPECT_EQ(UdevValue(record, "EMPTY"), std::nullopt);
+  EXPECT_EQ(UdevValue(record, "NO_EQUALS"), std::nullopt);
+  EXPECT_EQ(record.size(), 5u) << "S:, I:, G: lines and lines without a name are no properties";
+  EXPECT_TRUE(ReadUdevRecord("/nonexistent", "b8:0").empty());
+  EXPECT_TRUE(ReadUdevRecord(kSysroot, "../../etc/passwd").empty()) << "a name is one path component";
 }
 
 TEST(LookUpPciIds, FindsTheDeviceUnderItsVendorOnly) {
@@ -855,8 +871,27 @@ class Workstation : public ::testing::Test {
   void WriteDisks() {
     Disk("sda", "pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0", "3907029168", false);
     const std::string sda = "sys/block/sda/";
-    tree_.Write(sda + "device/model", "Samsung SSD 870 EVO 2TB \n");
-    tree_.Write(sda + "device/rev", "SVT02B6Q\n");
+    // libata keeps 16 characters of the model and 4 of the firmware
+    // revision; udev's ata_id read them whole from the drive.
+    tree_.Write(sda + "device/model", "Samsung SSD 870 \n");
+    tree_.Write(sda + "device/rev", "2B6Q\n");
+    tree_.Write(sda + "dev", "8:0\n");
+    tree_.Write("run/udev/data/b8:0",
+                "S:disk/by-id/ata-Samsung_SSD_870_EVO_2TB_S6PNNS0T123456\n"
+                "S:disk/by-path/pci-0000:00:17.0-ata-1.0\n"
+                "S:disk/by-id/wwn-0x5002538f4230ab12\n"
+                "W:3\nI:6044131\n"
+                "E:ID_ATA=1\nE:ID_TYPE=disk\nE:ID_BUS=ata\n"
+                "E:ID_MODEL=Samsung_SSD_870_EVO_2TB\n"
+                "E:ID_MODEL_ENC=Samsung\\x20SSD\\x20870\\x20EVO\\x202TB\\x20\\x20\\x20\\x20\\x20\\x20\\x20\\x20"
+                "\\x20\\x20\\x20\\x20\\x20\\x20\\x20\\x20\\x20\n"
+                "E:ID_REVISION=SVT02B6Q\n"
+                "E:ID_SERIAL=Samsung_SSD_870_EVO_2TB_S6PNNS0T123456\n"
+                "E:ID_SERIAL_SHORT=S6PNNS0T123456\n"
+                "E:ID_WWN=0x5002538f4230ab12\n"
+                "E:ID_PATH=pci-0000:00:17.0-ata-1.0\n"
+                "E:ID_PART_TABLE_TYPE=gpt\n"
+                "G:systemd\nQ:systemd\nV:1\n");
     tree_.Write(sda + "device/vpd_pg80", std::string("\0\x80\0\x10  S6PNNS0T123456", 20));
     tree_.Write(sda + "sda1/partition", "1\n");
     tree_.Write(sda + "sda2/partition", "2\n");
@@ -1077,6 +1112,13 @@ TEST_F(Workstation, DiskDrivesInKernelOrderWithWindowsInterfaces) {
     EXPECT_EQ(Get(disk, L"SerialNumber"), wants[i].serial) << i;
     EXPECT_EQ(Get(disk, L"FirmwareRevision"), wants[i].firmware) << i;
   }
+  // Where udev keeps no database (a container, a machine without systemd),
+  // what the kernel keeps.
+  std::filesystem::remove_all(Root() / "run/udev");
+  const Instance sata = Query(L"Win32_DiskDrive").at(0);
+  EXPECT_EQ(Get(sata, L"Model"), Str(L"Samsung SSD 870"));
+  EXPECT_EQ(Get(sata, L"FirmwareRevision"), Str(L"2B6Q"));
+  EXPECT_EQ(Get(sata, L"SerialNumber"), Str(L"S6PNNS0T123456")) << "from the SCSI serial number page";
 }
 
 TEST_F(Workstation, LogicalDisksAndVolumesOfEveryDriveType) {

@@ -8,6 +8,7 @@
 #include "platform/linux/wmi/instance_builder.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/sys_files.h"
+#include "platform/linux/wmi/udev_db.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -43,14 +44,29 @@ std::uint32_t CountPartitions(const fs::path& dir) {
   return count;
 }
 
-std::optional<std::string> SerialNumber(const fs::path& dir) {
+// udev's record of the disk: its ATA and NVMe helpers read the whole model
+// name, firmware revision and serial number from the drive, where libata
+// keeps only 16 and 4 characters of the first two in sysfs.
+UdevProperties DiskRecord(const fs::path& root, const fs::path& dir) {
+  const std::optional<std::string> number = ReadValue(dir / "dev");
+  return number ? ReadUdevRecord(root, "b" + *number) : UdevProperties{};
+}
+
+std::optional<std::string> Model(const UdevProperties& record, const fs::path& dir) {
+  if (std::optional<std::string> model = UdevText(record, "ID_MODEL")) return model;
+  return ReadValue(dir / "device" / "model");
+}
+
+std::optional<std::string> SerialNumber(const UdevProperties& record, const fs::path& dir) {
+  if (std::optional<std::string> serial = UdevValue(record, "ID_SERIAL_SHORT")) return serial;
   if (std::optional<std::string> serial = ReadValue(dir / "serial")) return serial;
   if (std::optional<std::string> serial = ReadValue(dir / "device" / "serial")) return serial;
   const std::optional<std::string> page = ReadFileText(dir / "device" / "vpd_pg80", 1u << 16);
   return page ? ParseVpdSerial(*page) : std::nullopt;
 }
 
-std::optional<std::string> FirmwareRevision(const fs::path& dir) {
+std::optional<std::string> FirmwareRevision(const UdevProperties& record, const fs::path& dir) {
+  if (std::optional<std::string> revision = UdevValue(record, "ID_REVISION")) return revision;
   if (std::optional<std::string> revision = ReadValue(dir / "device" / "firmware_rev")) return revision;
   return ReadValue(dir / "device" / "rev");
 }
@@ -104,7 +120,8 @@ std::vector<Instance> DiskDriveClass::Instances() const {
                                : interfaceType == L"USB" ? L"External hard disk media"
                                                          : L"Fixed hard disk media";
     const std::string deviceId = "\\\\.\\PHYSICALDRIVE" + std::to_string(instances.size());
-    const std::optional<std::string> model = ReadValue(dir / "device" / "model");
+    const UdevProperties record = DiskRecord(root_, dir);
+    const std::optional<std::string> model = Model(record, dir);
     InstanceBuilder instance(properties);
     instance.Text(L"DeviceID", deviceId)
         .Text(L"Name", deviceId)
@@ -116,8 +133,8 @@ std::vector<Instance> DiskDriveClass::Instances() const {
         .Wide(L"InterfaceType", interfaceType)
         .Wide(L"MediaType", std::wstring(mediaType))
         .Number(L"Partitions", CountPartitions(dir))
-        .Text(L"SerialNumber", SerialNumber(dir))
-        .Text(L"FirmwareRevision", FirmwareRevision(dir));
+        .Text(L"SerialNumber", SerialNumber(record, dir))
+        .Text(L"FirmwareRevision", FirmwareRevision(record, dir));
     instances.push_back(instance.Take());
   }
   return instances;
