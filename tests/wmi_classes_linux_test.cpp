@@ -1080,6 +1080,53 @@ TEST_F(Workstation, FirmwareTablesGiveBiosBoardAndMemorySlots) {
   }
 }
 
+// An ordinary user reads no firmware table; systemd's udev exports the
+// memory slots for everyone, as Windows gives them to everyone.
+TEST_F(Workstation, MemorySlotsFromUdevWithoutTheFirmwareTables) {
+  std::filesystem::remove_all(Root() / "sys/firmware/dmi/entries");
+  Files().Write("run/udev/data/+dmi:id",
+                "I:4163\n"
+                "E:MODALIAS=dmi:bvnDellInc.:bvr2.38.0:bd07/12/2023:br2.38:svnDellInc.:pnPrecision7920Tower:\n"
+                "E:SUBSYSTEM=dmi\n"
+                "E:MEMORY_ARRAY_LOCATION=System Board Or Motherboard\n"
+                "E:MEMORY_ARRAY_EC_TYPE=Multi-bit ECC\n"
+                "E:MEMORY_ARRAY_MAX_CAPACITY=3298534883328\n"
+                "E:MEMORY_ARRAY_NUM_DEVICES=3\n"
+                "E:MEMORY_DEVICE_0_TOTAL_WIDTH=72\nE:MEMORY_DEVICE_0_DATA_WIDTH=64\n"
+                "E:MEMORY_DEVICE_0_SIZE=34359738368\nE:MEMORY_DEVICE_0_FORM_FACTOR=DIMM\n"
+                "E:MEMORY_DEVICE_0_LOCATOR=DIMM_A1\nE:MEMORY_DEVICE_0_BANK_LOCATOR=BANK 0\n"
+                "E:MEMORY_DEVICE_0_TYPE=DDR4\nE:MEMORY_DEVICE_0_TYPE_DETAIL=Synchronous Registered (Buffered)\n"
+                "E:MEMORY_DEVICE_0_SPEED_MTS=2933\nE:MEMORY_DEVICE_0_MANUFACTURER=Samsung\n"
+                "E:MEMORY_DEVICE_0_SERIAL_NUMBER=0x1234ABCD\nE:MEMORY_DEVICE_0_PART_NUMBER=M393A4K40DB2-CVF    \n"
+                "E:MEMORY_DEVICE_0_RANK=2\nE:MEMORY_DEVICE_0_CONFIGURED_SPEED_MTS=2666\n"
+                "E:MEMORY_DEVICE_1_PRESENT=0\nE:MEMORY_DEVICE_1_LOCATOR=DIMM_A2\n"
+                "E:MEMORY_DEVICE_2_TOTAL_WIDTH=72\nE:MEMORY_DEVICE_2_DATA_WIDTH=64\n"
+                "E:MEMORY_DEVICE_2_SIZE=34359738368\nE:MEMORY_DEVICE_2_FORM_FACTOR=DIMM\n"
+                "E:MEMORY_DEVICE_2_LOCATOR=DIMM_B1\nE:MEMORY_DEVICE_2_BANK_LOCATOR=BANK 1\n"
+                "E:MEMORY_DEVICE_2_TYPE=DDR4\nE:MEMORY_DEVICE_2_SPEED_MTS=2933\n"
+                "E:MEMORY_DEVICE_2_MANUFACTURER=Samsung\nE:MEMORY_DEVICE_2_PART_NUMBER=M393A4K40DB2-CVF\n"
+                "E:MEMORY_DEVICE_2_CONFIGURED_SPEED_MTS=2666\n");
+  const std::vector<Instance> slots = Query(L"Win32_PhysicalMemory");
+  ASSERT_EQ(slots.size(), 2u) << "the empty slot is left out";
+  const wchar_t* locators[] = {L"DIMM_A1", L"DIMM_B1"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(Get(slots[i], L"Tag"), Str(L"Physical Memory " + std::to_wstring(i)));
+    EXPECT_EQ(Get(slots[i], L"Capacity"), Str(L"34359738368")) << i;
+    EXPECT_EQ(Get(slots[i], L"Speed"), Int(2933)) << i;
+    EXPECT_EQ(Get(slots[i], L"ConfiguredClockSpeed"), Int(2666)) << i;
+    EXPECT_EQ(Get(slots[i], L"DeviceLocator"), Str(locators[i])) << i;
+    EXPECT_EQ(Get(slots[i], L"Manufacturer"), Str(L"Samsung")) << i;
+    EXPECT_EQ(Get(slots[i], L"PartNumber"), Str(L"M393A4K40DB2-CVF")) << i;
+    EXPECT_EQ(Get(slots[i], L"FormFactor"), Int(8)) << i;
+    EXPECT_EQ(Get(slots[i], L"SMBIOSMemoryType"), Int(26)) << i;
+    EXPECT_EQ(Get(slots[i], L"TotalWidth"), Int(72)) << i;
+    EXPECT_EQ(Get(slots[i], L"DataWidth"), Int(64)) << i;
+  }
+  EXPECT_EQ(Get(slots[0], L"BankLabel"), Str(L"BANK 0"));
+  EXPECT_EQ(Get(slots[0], L"SerialNumber"), Str(L"0x1234ABCD"));
+  EXPECT_EQ(Get(slots[1], L"SerialNumber"), kNull);
+}
+
 TEST_F(Workstation, DiskDrivesInKernelOrderWithWindowsInterfaces) {
   const std::vector<Instance> disks = Query(L"Win32_DiskDrive");
   struct Want {

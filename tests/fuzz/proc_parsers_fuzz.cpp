@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const UdevProperties udev = ParseUdevRecord(text);
   for (const auto& [name, value] : udev) Require(!name.empty() && name.find('\n') == std::string::npos);
   if (const std::optional<std::string> model = UdevText(udev, "ID_MODEL")) Require(!model->empty());
+  for (const MemoryDevice& slot : MemoryDevicesFromUdev(udev)) Require(!slot.installed || slot.capacityBytes > 0u);
   ParseVpdSerial(text);
   Require(IsCimDateTime(ParseDmiDate(text)));
   KernelBuildNumber(std::string(text));

@@ -7,6 +7,7 @@
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
 #include "platform/linux/wmi/sys_files.h"
+#include "platform/linux/wmi/udev_db.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -43,25 +44,34 @@ std::vector<Instance> PhysicalMemoryClass::Instances() const {
     }
   }
   std::sort(entries.begin(), entries.end());
-  std::vector<Instance> instances;
+  // Only root reads the firmware's tables themselves (their files are mode
+  // 0400); Windows gives the slots to every user, and so does udev's record
+  // of them.
+  std::vector<MemoryDevice> devices;
   for (const auto& [number, name] : entries) {
     const std::optional<std::string> raw = ReadFileText(dir / name / "raw", 1u << 16);
-    const std::optional<MemoryDevice> device = raw ? ParseMemoryDevice(*raw) : std::nullopt;
-    if (!device || !device->installed) continue;
+    if (std::optional<MemoryDevice> device = raw ? ParseMemoryDevice(*raw) : std::nullopt) {
+      devices.push_back(std::move(*device));
+    }
+  }
+  if (devices.empty()) devices = MemoryDevicesFromUdev(ReadUdevRecord(root_, "+dmi:id"));
+  std::vector<Instance> instances;
+  for (const MemoryDevice& device : devices) {
+    if (!device.installed) continue;
     InstanceBuilder instance(properties);
     instance.Text(L"Tag", "Physical Memory " + std::to_string(instances.size()))
-        .Number(L"Capacity", device->capacityBytes)
-        .Number(L"Speed", device->speed)
-        .Number(L"ConfiguredClockSpeed", device->configuredSpeed)
-        .Text(L"Manufacturer", device->manufacturer)
-        .Text(L"PartNumber", device->partNumber)
-        .Text(L"SerialNumber", device->serialNumber)
-        .Text(L"BankLabel", device->bankLocator)
-        .Text(L"DeviceLocator", device->deviceLocator)
-        .Number(L"FormFactor", device->formFactor)
-        .Number(L"SMBIOSMemoryType", device->memoryType)
-        .Number(L"DataWidth", device->dataWidth)
-        .Number(L"TotalWidth", device->totalWidth);
+        .Number(L"Capacity", device.capacityBytes)
+        .Number(L"Speed", device.speed)
+        .Number(L"ConfiguredClockSpeed", device.configuredSpeed)
+        .Text(L"Manufacturer", device.manufacturer)
+        .Text(L"PartNumber", device.partNumber)
+        .Text(L"SerialNumber", device.serialNumber)
+        .Text(L"BankLabel", device.bankLocator)
+        .Text(L"DeviceLocator", device.deviceLocator)
+        .Number(L"FormFactor", device.formFactor)
+        .Number(L"SMBIOSMemoryType", device.memoryType)
+        .Number(L"DataWidth", device.dataWidth)
+        .Number(L"TotalWidth", device.totalWidth);
     instances.push_back(instance.Take());
   }
   return instances;

@@ -1,6 +1,11 @@
 #include "platform/linux/wmi/smbios_memory.h"
 
+#include <limits>
+#include <set>
 #include <vector>
+
+#include "base/text.h"
+#include "platform/linux/wmi/proc_parsers.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -129,6 +134,80 @@ std::optional<MemoryDevice> ParseMemoryDevice(std::string_view raw) {
   device.partNumber = s.String(0x1A);
   device.configuredSpeed = Speed(s, 0x20, 0x58);
   return device;
+}
+
+namespace {
+
+// systemd's words for SMBIOS's form factors and memory types, from code 1 on.
+constexpr std::string_view kFormFactorWords[] = {
+    "Other", "Unknown", "SIMM", "SIP",   "Chip",  "DIP",   "ZIP",     "Proprietary Card",
+    "DIMM",  "TSOP",    "Row Of Chips", "RIMM", "SODIMM", "SRIMM", "FB-DIMM", "Die"};
+constexpr std::string_view kMemoryTypeWords[] = {
+    "Other",    "Unknown", "DRAM",   "EDRAM",  "VRAM",  "SRAM",     "RAM",      "ROM",
+    "Flash",    "EEPROM",  "FEPROM", "EPROM",  "CDRAM", "3DRAM",    "SDRAM",    "SGRAM",
+    "RDRAM",    "DDR",     "DDR2",   "DDR2 FB-DIMM", "Reserved", "Reserved", "Reserved", "DDR3",
+    "FBD2",     "DDR4",    "LPDDR",  "LPDDR2", "LPDDR3", "LPDDR4", "Logical non-volatile device", "HBM",
+    "HBM2",     "DDR5",    "LPDDR5", "HBM3"};
+
+template <std::size_t N>
+std::optional<std::uint8_t> CodeOf(const std::optional<std::string>& word, const std::string_view (&words)[N]) {
+  if (!word) return std::nullopt;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (words[i] == *word) return static_cast<std::uint8_t>(i + 1);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Trimmed(const std::optional<std::string>& value) {
+  if (!value) return std::nullopt;
+  const std::string_view trimmed = text::Trim(*value, text::kLineBlanks);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+template <typename T>
+std::optional<T> NumberAs(const std::optional<std::string>& value) {
+  const std::optional<std::uint64_t> number = value ? ParseNumber(*value) : std::nullopt;
+  if (!number || *number == 0 || *number > std::numeric_limits<T>::max()) return std::nullopt;
+  return static_cast<T>(*number);
+}
+
+}  // namespace
+
+std::vector<MemoryDevice> MemoryDevicesFromUdev(const UdevProperties& dmi) {
+  // The slots' numbers, in order: each slot has at least one property.
+  std::set<std::uint32_t> slots;
+  constexpr std::string_view kPrefix = "MEMORY_DEVICE_";
+  for (const auto& [name, value] : dmi) {
+    if (name.rfind(kPrefix, 0) != 0) continue;
+    const std::string_view rest = std::string_view(name).substr(kPrefix.size());
+    const std::size_t underscore = rest.find('_');
+    if (underscore == std::string_view::npos) continue;
+    const std::optional<std::uint64_t> slot = ParseNumber(rest.substr(0, underscore));
+    if (slot && *slot <= UINT32_MAX) slots.insert(static_cast<std::uint32_t>(*slot));
+  }
+  std::vector<MemoryDevice> devices;
+  for (const std::uint32_t slot : slots) {
+    const std::string prefix = std::string(kPrefix) + std::to_string(slot) + "_";
+    const auto value = [&](const char* property) { return UdevValue(dmi, prefix + property); };
+    MemoryDevice device;
+    const std::optional<std::uint64_t> size = NumberAs<std::uint64_t>(value("SIZE"));
+    device.installed = value("PRESENT") != "0" && size.has_value();
+    device.capacityBytes = size;
+    device.speed = NumberAs<std::uint32_t>(value("SPEED_MTS"));
+    device.configuredSpeed = NumberAs<std::uint32_t>(value("CONFIGURED_SPEED_MTS"));
+    device.totalWidth = NumberAs<std::uint16_t>(value("TOTAL_WIDTH"));
+    device.dataWidth = NumberAs<std::uint16_t>(value("DATA_WIDTH"));
+    device.formFactor = WmiFormFactor(CodeOf(value("FORM_FACTOR"), kFormFactorWords));
+    device.memoryType = CodeOf(value("TYPE"), kMemoryTypeWords);
+    device.deviceLocator = Trimmed(value("LOCATOR"));
+    device.bankLocator = Trimmed(value("BANK_LOCATOR"));
+    device.manufacturer = Trimmed(value("MANUFACTURER"));
+    device.serialNumber = Trimmed(value("SERIAL_NUMBER"));
+    device.partNumber = Trimmed(value("PART_NUMBER"));
+    devices.push_back(std::move(device));
+  }
+  return devices;
 }
 
 }  // namespace platform::linux_backend::wmi

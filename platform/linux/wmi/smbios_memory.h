@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/linux/wmi/udev_db.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -28,5 +31,11 @@ struct MemoryDevice {
 // nullopt when the bytes are not a whole type 17 structure: too short for
 // its header, another type, or a formatted part longer than the bytes.
 std::optional<MemoryDevice> ParseMemoryDevice(std::string_view raw);
+
+// The same slots as systemd's udev exports them for every user from the
+// firmware's tables, in the "+dmi:id" record: MEMORY_DEVICE_<n>_SIZE in
+// bytes, _SPEED_MTS, _FORM_FACTOR and _TYPE in words ("DIMM", "DDR4"), the
+// strings as they are, and _PRESENT=0 for an empty slot. In slot order.
+std::vector<MemoryDevice> MemoryDevicesFromUdev(const UdevProperties& dmi);
 
 }  // namespace platform::linux_backend::wmi
