@@ -27,6 +27,7 @@
 #include "platform/linux/wmi/sys_files.h"
 #include "platform/linux/wmi/udev_db.h"
 #include "platform/linux/wmi/video_controller_class.h"
+#include "platform/linux/wmi/wql_engine.h"
 #include "fakes/wmi_value_printer.h"
 
 namespace {
@@ -103,7 +104,10 @@ class FakeCalls final : public SystemCalls {
   int offsetMinutes = 0;
 
   std::optional<KernelNames> Uname() const override { return names; }
+  mutable std::vector<fs::path> asked;  // every StatVfs, in order
+
   std::optional<VolumeSpace> StatVfs(const fs::path& path) const override {
+    asked.push_back(path);
     const auto found = spaces.find(path);
     if (found == spaces.end()) return std::nullopt;
     return found->second;
@@ -1216,8 +1220,6 @@ TEST_F(Workstation, LogicalDisksAndVolumesOfEveryDriveType) {
   }
 }
 
-// An ARM server without sysfs topology, cpufreq or firmware tables, whose
-// /proc/cpuinfo names no model.
 // A workstation with three Radeon PRO cards under amdgpu, as the kernel
 // shows it: a W7800 of 32 GB too new for Debian 12's id list (with
 // resizable BAR, so its whole memory is one BAR), a W6600 of 8 GB, and a
@@ -1376,6 +1378,49 @@ TEST(ProcessorCpuid, IdAndCachesFromTheProcessorItselfWhenItIsThePackagesKind) {
   EXPECT_EQ(Get(other[0], L"L3CacheSize"), kNull);
 }
 
+// The delivered config.xml asks "WHERE DriveType = 3" for each item: the
+// network shares, whose servers may be gone, must never be asked for their
+// size, and each volume is asked once however many items and classes want
+// its figures.
+TEST_F(Workstation, SizesAreAskedOnceAndOnlyOfTheVolumesAQuestionKeeps) {
+  const auto calls = Calls();
+  WqlEngine engine(MakeLinuxClasses(Root(), calls));
+  const std::wstring local = L"SELECT * FROM Win32_LogicalDisk WHERE DriveType = 3";
+  EXPECT_EQ(engine.Query(local, L"VolumeName").values.size(), 4u);
+  EXPECT_TRUE(calls->asked.empty()) << "no size asked, none read";
+
+  const platform::WmiAnswer sizes = engine.Query(local, L"Size");
+  ASSERT_EQ(sizes.values.size(), 4u);
+  for (const WmiValue& size : sizes.values) EXPECT_EQ(size, Str(L"1099511627776"));
+  engine.Query(local, L"FreeSpace");
+  engine.Query(L"SELECT * FROM Win32_Volume WHERE DriveType = 3", L"Capacity");
+  const std::vector<fs::path> once = {Root() / "", Root() / "boot/efi", Root() / "home", Root() / "data"};
+  EXPECT_EQ(calls->asked, once);
+
+  // A condition on the size itself needs every volume's.
+  calls->asked.clear();
+  engine.Query(L"SELECT * FROM Win32_LogicalDisk WHERE FreeSpace > 0", L"Name");
+  EXPECT_NE(std::find(calls->asked.begin(), calls->asked.end(), Root() / "mnt/nfs"), calls->asked.end());
+}
+
+// btrfs subvolumes and bind mounts show one file system at several places;
+// Windows has one volume per file system.
+TEST(MountedVolumes, OneVolumePerFileSystem) {
+  Tree tree;
+  tree.Write("proc/self/mounts",
+             "/dev/nvme0n1p3 / btrfs rw,relatime,ssd,space_cache=v2,subvolid=256,subvol=/@ 0 0\n"
+             "/dev/nvme0n1p1 /boot/efi vfat rw 0 0\n"
+             "/dev/nvme0n1p3 /home btrfs rw,relatime,ssd,space_cache=v2,subvolid=257,subvol=/@home 0 0\n"
+             "/dev/sda1 /srv/projects ext4 rw 0 0\n"
+             "/dev/sda1 /home/cad/projects ext4 rw 0 0\n"
+             "fileserver:/cad /mnt/cad nfs4 rw,hard 0 0\n");
+  std::vector<std::string> points;
+  for (const MountedVolume& volume : ReadMountedVolumes(tree.Root(), nullptr)) points.push_back(volume.mountPoint);
+  EXPECT_EQ(points, (std::vector<std::string>{"/", "/boot/efi", "/srv/projects", "/mnt/cad"}));
+}
+
+// An ARM server without sysfs topology, cpufreq or firmware tables, whose
+// /proc/cpuinfo names no model.
 TEST(LinuxClassesOnArm, NamesTheCoreFromItsPartNumber) {
   Tree tree;
   tree.Write("proc/cpuinfo", kArmCpuInfo);

@@ -14,8 +14,8 @@
 #include "platform/linux/wmi/operating_system_class.h"
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
-#include "platform/linux/wmi/udev_db.h"
 #include "platform/linux/wmi/smbios_memory.h"
+#include "platform/linux/wmi/udev_db.h"
 
 namespace {
 

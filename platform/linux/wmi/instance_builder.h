@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/linux/wmi/wmi_class.h"
@@ -15,6 +16,9 @@ class InstanceBuilder {
  public:
   // The properties must outlive the builder.
   explicit InstanceBuilder(const std::vector<PropertySpec>& properties) : properties_(properties) {}
+  // Goes on filling an instance made before.
+  InstanceBuilder(const std::vector<PropertySpec>& properties, Instance started)
+      : properties_(properties), instance_(std::move(started)) {}
 
   // Linux text (UTF-8); nullopt leaves the property NULL.
   InstanceBuilder& Text(const std::wstring& name, const std::optional<std::string>& utf8);

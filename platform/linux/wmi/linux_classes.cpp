@@ -26,8 +26,9 @@ std::vector<std::unique_ptr<WmiClass>> MakeLinuxClasses(const std::filesystem::p
   classes.push_back(std::make_unique<PhysicalMemoryClass>(root));
   classes.push_back(std::make_unique<VideoControllerClass>(root, calls));
   classes.push_back(std::make_unique<DiskDriveClass>(root));
-  classes.push_back(std::make_unique<LogicalDiskClass>(root, calls));
-  classes.push_back(std::make_unique<VolumeClass>(root, calls));
+  const auto spaces = std::make_shared<const VolumeSpaces>(calls);
+  classes.push_back(std::make_unique<LogicalDiskClass>(root, spaces));
+  classes.push_back(std::make_unique<VolumeClass>(root, spaces));
   classes.push_back(std::make_unique<BiosClass>(root));
   classes.push_back(std::make_unique<BaseBoardClass>(root));
   return classes;

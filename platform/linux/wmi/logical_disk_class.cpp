@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "base/utf.h"
 #include "platform/linux/wmi/instance_builder.h"
 #include "platform/linux/wmi/mounted_volumes.h"
+#include "platform/linux/wmi/sys_files.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -26,8 +28,8 @@ const wchar_t* Description(DriveType type) {
 
 }  // namespace
 
-LogicalDiskClass::LogicalDiskClass(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls)
-    : root_(std::move(root)), calls_(std::move(calls)) {}
+LogicalDiskClass::LogicalDiskClass(std::filesystem::path root, std::shared_ptr<const VolumeSpaces> spaces)
+    : root_(std::move(root)), spaces_(std::move(spaces)) {}
 
 std::vector<PropertySpec> LogicalDiskClass::Properties() const {
   return {{L"DeviceID", CimType::String},    {L"Name", CimType::String},       {L"Caption", CimType::String},
@@ -36,10 +38,27 @@ std::vector<PropertySpec> LogicalDiskClass::Properties() const {
           {L"ProviderName", CimType::String}};
 }
 
-std::vector<Instance> LogicalDiskClass::Instances() const {
+std::vector<std::wstring> LogicalDiskClass::CostlyProperties() const { return {L"Size", L"FreeSpace"}; }
+
+std::vector<Instance> LogicalDiskClass::Instances() const { return Read(true); }
+
+std::vector<Instance> LogicalDiskClass::CheapInstances() const { return Read(false); }
+
+void LogicalDiskClass::AddCostlyProperties(Instance& instance) const {
+  const auto key = instance.find(L"DeviceID");
+  if (key == instance.end() || key->second.type != WmiValue::Type::String) return;
+  const std::optional<VolumeSpace> space = spaces_->Of(UnderRoot(root_, text::ToUtf8(key->second.text)));
+  if (!space) return;
+  const std::vector<PropertySpec> properties = Properties();
+  InstanceBuilder builder(properties, std::move(instance));
+  builder.Number(L"Size", space->sizeBytes).Number(L"FreeSpace", space->availableBytes);
+  instance = builder.Take();
+}
+
+std::vector<Instance> LogicalDiskClass::Read(bool withSpace) const {
   const std::vector<PropertySpec> properties = Properties();
   std::vector<Instance> instances;
-  for (const MountedVolume& volume : ReadMountedVolumes(root_, *calls_)) {
+  for (const MountedVolume& volume : ReadMountedVolumes(root_, withSpace ? spaces_.get() : nullptr)) {
     const bool network = volume.driveType == DriveType::Network;
     InstanceBuilder instance(properties);
     instance.Text(L"DeviceID", volume.mountPoint)

@@ -58,13 +58,33 @@ std::optional<DriveType> DriveTypeOf(std::string_view fileSystem) {
   return std::nullopt;
 }
 
-std::vector<MountedVolume> ReadMountedVolumes(const fs::path& root, const SystemCalls& calls) {
+std::optional<VolumeSpace> VolumeSpaces::Of(const fs::path& mountPoint) const {
+  constexpr std::int64_t kKeptSeconds = 60;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  const std::int64_t now = calls_->Now();
+  const auto found = known_.find(mountPoint);
+  if (found != known_.end() && now >= found->second.asked && now - found->second.asked < kKeptSeconds) {
+    return found->second.space;
+  }
+  Known& known = known_[mountPoint];
+  known.asked = now;
+  known.space = calls_->StatVfs(mountPoint);
+  return known.space;
+}
+
+std::vector<MountedVolume> ReadMountedVolumes(const fs::path& root, const VolumeSpaces* spaces) {
   const std::optional<std::string> text = ReadFileText(UnderRoot(root, "/proc/self/mounts"));
   std::vector<MountEntry> mounts;
   for (MountEntry& mount : ParseMounts(text.value_or(""))) {
     if (!DriveTypeOf(mount.type)) continue;
     std::erase_if(mounts, [&](const MountEntry& earlier) { return earlier.mountPoint == mount.mountPoint; });
     mounts.push_back(std::move(mount));
+  }
+  for (std::size_t i = 0; i < mounts.size(); ++i) {
+    const std::string& device = mounts[i].device;
+    mounts.erase(std::remove_if(mounts.begin() + static_cast<std::ptrdiff_t>(i) + 1, mounts.end(),
+                                [&](const MountEntry& later) { return later.device == device; }),
+                 mounts.end());
   }
   std::vector<MountedVolume> volumes;
   for (MountEntry& mount : mounts) {
@@ -78,7 +98,7 @@ std::vector<MountedVolume> ReadMountedVolumes(const fs::path& root, const System
         volume.label = Label(root, *name);
       }
     }
-    volume.space = calls.StatVfs(UnderRoot(root, mount.mountPoint));
+    if (spaces != nullptr) volume.space = spaces->Of(UnderRoot(root, mount.mountPoint));
     volume.device = std::move(mount.device);
     volume.mountPoint = std::move(mount.mountPoint);
     volume.fileSystem = std::move(mount.type);

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +36,31 @@ struct MountedVolume {
   std::optional<std::string> label;
 };
 
-// The mounts in the order of the mount table. A mount point mounted again
-// shows only the last mount, the one that is seen there; a local file
-// system on a disk that sysfs marks removable is Removable.
-std::vector<MountedVolume> ReadMountedVolumes(const std::filesystem::path& root, const SystemCalls& calls);
+// The size and free space of file systems, each asked of the system once a
+// minute at most: a collection asks for a volume's size and its free space
+// in questions of their own, of two classes, and a slow file system would
+// cost its time on each.
+class VolumeSpaces {
+ public:
+  explicit VolumeSpaces(std::shared_ptr<const SystemCalls> calls) : calls_(std::move(calls)) {}
+  std::optional<VolumeSpace> Of(const std::filesystem::path& mountPoint) const;
+
+ private:
+  struct Known {
+    std::int64_t asked = 0;
+    std::optional<VolumeSpace> space;
+  };
+  std::shared_ptr<const SystemCalls> calls_;
+  mutable std::mutex mutex_;
+  mutable std::map<std::filesystem::path, Known> known_;
+};
+
+// The file systems in the order of the mount table, each once: a mount
+// point mounted again shows only the last mount, the one that is seen
+// there, and a file system mounted at several places (btrfs subvolumes, bind
+// mounts) is the volume of its first mount, as Windows has one volume per
+// file system. A local file system on a disk that sysfs marks removable is
+// Removable. The space is asked only when `spaces` are given.
+std::vector<MountedVolume> ReadMountedVolumes(const std::filesystem::path& root, const VolumeSpaces* spaces);
 
 }  // namespace platform::linux_backend::wmi

@@ -2,13 +2,15 @@
 
 #include <utility>
 
+#include "base/utf.h"
 #include "platform/linux/wmi/instance_builder.h"
 #include "platform/linux/wmi/mounted_volumes.h"
+#include "platform/linux/wmi/sys_files.h"
 
 namespace platform::linux_backend::wmi {
 
-VolumeClass::VolumeClass(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls)
-    : root_(std::move(root)), calls_(std::move(calls)) {}
+VolumeClass::VolumeClass(std::filesystem::path root, std::shared_ptr<const VolumeSpaces> spaces)
+    : root_(std::move(root)), spaces_(std::move(spaces)) {}
 
 std::vector<PropertySpec> VolumeClass::Properties() const {
   return {{L"Name", CimType::String},        {L"Caption", CimType::String},   {L"DeviceID", CimType::String},
@@ -16,10 +18,27 @@ std::vector<PropertySpec> VolumeClass::Properties() const {
           {L"Capacity", CimType::UInt64},    {L"FreeSpace", CimType::UInt64}, {L"DriveType", CimType::UInt32}};
 }
 
-std::vector<Instance> VolumeClass::Instances() const {
+std::vector<std::wstring> VolumeClass::CostlyProperties() const { return {L"Capacity", L"FreeSpace"}; }
+
+std::vector<Instance> VolumeClass::Instances() const { return Read(true); }
+
+std::vector<Instance> VolumeClass::CheapInstances() const { return Read(false); }
+
+void VolumeClass::AddCostlyProperties(Instance& instance) const {
+  const auto key = instance.find(L"Name");
+  if (key == instance.end() || key->second.type != WmiValue::Type::String) return;
+  const std::optional<VolumeSpace> space = spaces_->Of(UnderRoot(root_, text::ToUtf8(key->second.text)));
+  if (!space) return;
+  const std::vector<PropertySpec> properties = Properties();
+  InstanceBuilder builder(properties, std::move(instance));
+  builder.Number(L"Capacity", space->sizeBytes).Number(L"FreeSpace", space->availableBytes);
+  instance = builder.Take();
+}
+
+std::vector<Instance> VolumeClass::Read(bool withSpace) const {
   const std::vector<PropertySpec> properties = Properties();
   std::vector<Instance> instances;
-  for (const MountedVolume& volume : ReadMountedVolumes(root_, *calls_)) {
+  for (const MountedVolume& volume : ReadMountedVolumes(root_, withSpace ? spaces_.get() : nullptr)) {
     if (volume.driveType == DriveType::Network) continue;
     InstanceBuilder instance(properties);
     // DriveLetter stays NULL: Windows leaves it so for a volume without a

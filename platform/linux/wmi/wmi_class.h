@@ -36,6 +36,16 @@ class WmiClass {
   virtual std::wstring Name() const = 0;
   virtual std::vector<PropertySpec> Properties() const = 0;
   virtual std::vector<Instance> Instances() const = 0;
+
+  // Properties whose values cost a call that may block or take long, such
+  // as a file system's size, which a network mount whose server is gone
+  // never gives. The engine has them read only when a question asks for
+  // one, and then only for the instances the question's condition keeps.
+  virtual std::vector<std::wstring> CostlyProperties() const { return {}; }
+  // The instances without their costly properties.
+  virtual std::vector<Instance> CheapInstances() const { return Instances(); }
+  // Adds the costly properties to one instance that CheapInstances made.
+  virtual void AddCostlyProperties(Instance&) const {}
 };
 
 }  // namespace platform::linux_backend::wmi

@@ -1,5 +1,6 @@
 #include "platform/linux/wmi/wql_engine.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -63,8 +64,17 @@ WmiAnswer WqlEngine::Answer(const std::wstring& statement, const std::wstring& p
   WmiAnswer answer;
   const std::optional<std::wstring> name = SelectedProperty(*parsed, properties, property);
   if (!name) return answer;
-  for (const Instance& instance : found->Instances()) {
+  const std::vector<std::wstring> costly = found->CostlyProperties();
+  const auto isCostly = [&](const std::wstring& candidate) {
+    return std::find(costly.begin(), costly.end(), candidate) != costly.end();
+  };
+  const bool conditionIsCostly = std::any_of(parsed->condition.begin(), parsed->condition.end(),
+                                             [&](const WqlNode& node) { return isCostly(node.property); });
+  const bool addCostly = !conditionIsCostly && isCostly(*name);
+  std::vector<Instance> instances = conditionIsCostly ? found->Instances() : found->CheapInstances();
+  for (Instance& instance : instances) {
     if (!Satisfies(*parsed, instance)) continue;
+    if (addCostly) found->AddCostlyProperties(instance);
     const auto value = instance.find(*name);
     answer.values.push_back(value == instance.end() ? WmiValue::Null() : value->second);
   }
