@@ -363,6 +363,38 @@ TEST(EglOpenGL, AnswersTheDriversStrings) {
   }
 }
 
+// The driver asked is the one of the user's display: on a workstation with
+// the proprietary NVIDIA driver only the X11 or Wayland platform reaches
+// it, while Mesa's surfaceless platform always finds Mesa.
+TEST(EglOpenGL, AsksTheDriverOfTheUsersDisplay) {
+  const testing_support::XvfbServer server;
+  if (!server.Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_TRUE(server.Running()) << server.Failure();
+  struct Case {
+    const char* name;
+    const char* display;
+    const char* wayland;
+    std::string platform;
+  };
+  const Case cases[] = {
+      {"an X display", server.Name().c_str(), nullptr, "x11"},
+      {"no display", nullptr, nullptr, "surfaceless"},
+      {"an empty DISPLAY is none", "", "", "surfaceless"},
+      {"a Wayland socket that is not there falls back to X", server.Name().c_str(), "no-such-wayland-socket", "x11"},
+  };
+  // Where a Wayland compositor would keep its socket.
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", testing::TempDir().c_str());
+  for (const Case& c : cases) {
+    const ScopedEnv display("DISPLAY", c.display);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+    EglOpenGL opengl;
+    const GlAnswer renderer = opengl.GetString(0, 7937);
+    ASSERT_EQ(renderer.failure, GlFailure::None) << c.name;
+    ASSERT_TRUE(renderer.text.has_value()) << c.name;
+    EXPECT_EQ(opengl.Platform(), c.platform) << c.name;
+  }
+}
+
 constexpr std::uint32_t kPlatformName = 0x0902;
 constexpr std::uint64_t kDeviceTypeAll = 0xFFFFFFFF;
 constexpr std::uint32_t kDeviceType = 0x1000;

@@ -4,7 +4,10 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/utf.h"
 
@@ -22,18 +25,68 @@ bool HasExtension(const char* extensions, std::string_view name) {
   return false;
 }
 
-// Mesa's surfaceless platform renders without any window system, so the
-// probe works with no X server; the default display needs one.
-EGLDisplay OpenDisplay() {
+struct Platform {
+  EGLenum id;
+  const char* name;
+  const char* extensions[2];  // either one offers the platform
+};
+
+// The platform of the display the user sees, whose driver is the one that
+// serves its applications: with the proprietary NVIDIA driver, glvnd hands
+// an X11 or Wayland display to NVIDIA's EGL, where Mesa's surfaceless
+// platform would only ever find Mesa's software renderer. Surfaceless
+// (Mesa's, which needs no window system) only without a display, and the
+// default display where EGL offers no platforms at all.
+constexpr Platform kWayland = {EGL_PLATFORM_WAYLAND_KHR, "wayland",
+                               {"EGL_KHR_platform_wayland", "EGL_EXT_platform_wayland"}};
+constexpr Platform kX11 = {EGL_PLATFORM_X11_KHR, "x11", {"EGL_KHR_platform_x11", "EGL_EXT_platform_x11"}};
+constexpr Platform kSurfaceless = {EGL_PLATFORM_SURFACELESS_MESA, "surfaceless",
+                                   {"EGL_MESA_platform_surfaceless", "EGL_MESA_platform_surfaceless"}};
+
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+struct OpenedDisplay {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  const char* platform = nullptr;
+  EGLint major = 0;
+  EGLint minor = 0;
+};
+
+// The first of the platforms that gives a display EGL can initialise. A
+// platform's EGL_DEFAULT_DISPLAY is the connection named by WAYLAND_DISPLAY
+// or DISPLAY, which EGL opens itself.
+OpenedDisplay OpenDisplay() {
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (HasExtension(client, "EGL_EXT_platform_base") && HasExtension(client, "EGL_MESA_platform_surfaceless")) {
-    const auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay != nullptr) {
-      return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  const auto getPlatformDisplay =
+      HasExtension(client, "EGL_EXT_platform_base")
+          ? reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"))
+          : nullptr;
+  std::vector<const Platform*> candidates;
+  if (IsSet("WAYLAND_DISPLAY")) candidates.push_back(&kWayland);
+  if (IsSet("DISPLAY")) candidates.push_back(&kX11);
+  candidates.push_back(&kSurfaceless);
+  OpenedDisplay opened;
+  if (getPlatformDisplay != nullptr) {
+    for (const Platform* platform : candidates) {
+      if (!HasExtension(client, platform->extensions[0]) && !HasExtension(client, platform->extensions[1])) continue;
+      const EGLDisplay display = getPlatformDisplay(platform->id, EGL_DEFAULT_DISPLAY, nullptr);
+      if (display == EGL_NO_DISPLAY) continue;
+      if (eglInitialize(display, &opened.major, &opened.minor) == EGL_TRUE) {
+        opened.display = display;
+        opened.platform = platform->name;
+        return opened;
+      }
     }
   }
-  return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+  const EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+  if (display != EGL_NO_DISPLAY && eglInitialize(display, &opened.major, &opened.minor) == EGL_TRUE) {
+    opened.display = display;
+    opened.platform = "default";
+  }
+  return opened;
 }
 
 }  // namespace
@@ -42,6 +95,7 @@ EGLDisplay OpenDisplay() {
 // again at the next question.
 struct EglOpenGL::Display {
   EGLDisplay display = EGL_NO_DISPLAY;
+  const char* platform = nullptr;
   EGLint major = 0;
   EGLint minor = 0;
 
@@ -51,9 +105,12 @@ struct EglOpenGL::Display {
 
   bool Initialize() {
     if (display != EGL_NO_DISPLAY) return true;
-    const EGLDisplay opened = OpenDisplay();
-    if (opened == EGL_NO_DISPLAY || eglInitialize(opened, &major, &minor) != EGL_TRUE) return false;
-    display = opened;
+    const OpenedDisplay opened = OpenDisplay();
+    if (opened.display == EGL_NO_DISPLAY) return false;
+    display = opened.display;
+    platform = opened.platform;
+    major = opened.major;
+    minor = opened.minor;
     return true;
   }
 };
@@ -123,6 +180,8 @@ class EglContext {
 EglOpenGL::EglOpenGL() : display_(std::make_unique<Display>()) {}
 
 EglOpenGL::~EglOpenGL() = default;
+
+std::string EglOpenGL::Platform() const { return display_->platform != nullptr ? display_->platform : ""; }
 
 GlAnswer EglOpenGL::GetString(std::uintptr_t, std::uint32_t name) {
   GlAnswer answer;

@@ -1,8 +1,10 @@
 // The strings of the OpenGL driver, asked through EGL on a context that needs
-// no window and no X server.
+// no window: the driver of the user's display where there is one, Mesa's
+// surfaceless platform where there is none.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/opengl.h"
 
@@ -15,13 +17,18 @@ class EglOpenGL final : public OpenGL {
   EglOpenGL& operator=(const EglOpenGL&) = delete;
   ~EglOpenGL() override;
 
-  // Makes a compatibility-profile context on Mesa's surfaceless platform
-  // (the default display where that platform is missing), asks the string,
-  // and releases the context again. The window handle is not needed.
+  // Makes a compatibility-profile context on the display's platform
+  // (Wayland, else X11, else Mesa's surfaceless; the default display where
+  // EGL has no platforms), asks the string, and releases the context again. The window handle is not needed.
   // Failures map onto the Windows steps: display or initialisation
   // DeviceContext, configuration ChoosePixelFormat, pbuffer SetPixelFormat,
   // context CreateContext, making it current MakeCurrent.
   GlAnswer GetString(std::uintptr_t window, std::uint32_t name) override;
+
+  // The platform of the display the strings came from ("wayland", "x11",
+  // "surfaceless", "default"); empty before the first question or when no
+  // display could be initialised.
+  std::string Platform() const;
 
  private:
   // The display stays initialised from the first question to the end: Mesa
