@@ -2,6 +2,7 @@
 // program makes the host bundle once; tests hand the core fakes instead.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +61,15 @@ class HostPlatform {
 };
 
 std::unique_ptr<HostPlatform> CreateHostPlatform();
+
+#if !defined(_WIN32)
+// The host of a Linux machine whose files scripts/capture-machine captured
+// below `root`: its processors, memory, disks, volumes, video controllers,
+// firmware tables and operating system are read there instead of from this
+// machine. The processor's instructions, the drivers (OpenGL, OpenCL, the X
+// server), the Wine prefix and the clock stay this machine's.
+std::unique_ptr<HostPlatform> CreateCapturedHostPlatform(const std::filesystem::path& root);
+#endif
 
 // The host asks drivers that may hang or crash through copies of the running
 // program. When `arguments` (without the program's name) are those of such a

@@ -34,6 +34,8 @@ namespace {
 
 class LinuxHostPlatform final : public HostPlatform {
  public:
+  // `root` is "/" for this machine, else the folder of a captured one.
+  explicit LinuxHostPlatform(std::filesystem::path root) : root_(std::move(root)) {}
   Platform& Get() override { return bundle_; }
   std::wstring InstallationsPlace() override {
     return prefix_.empty() ? L"a Wine prefix (neither WINEPREFIX nor HOME is set)"
@@ -52,6 +54,8 @@ class LinuxHostPlatform final : public HostPlatform {
                                           static_cast<std::uint32_t>(sizes[0].height)};
   }
 
+  const std::filesystem::path root_;
+  const bool captured_ = root_ != "/";
   const std::filesystem::path prefix_ = linux_backend::FindWinePrefix();
   Incidents incidents_;
   linux_backend::LibXmlFactory xml_;
@@ -60,10 +64,13 @@ class LinuxHostPlatform final : public HostPlatform {
   linux_backend::WineRegistry registry_{prefix_, &incidents_};
   linux_backend::WineFileSystem files_{linux_backend::WinePathMapper(prefix_)};
   linux_backend::WineVersionResources versions_{prefix_};
+  // A captured machine's NVIDIA library is not this machine's.
   linux_backend::wmi::WqlEngine wmi_{linux_backend::wmi::MakeLinuxClasses(
-      "/", std::make_shared<linux_backend::wmi::LinuxSystemCalls>(&incidents_, [this] { return PrimaryMonitor(); }))};
+      root_, std::make_shared<linux_backend::wmi::LinuxSystemCalls>(
+                 &incidents_, [this] { return PrimaryMonitor(); }, captured_ ? "" : "libnvidia-ml.so.1",
+                 captured_ ? root_ : std::filesystem::path()))};
   CpuidCpu cpu_;
-  linux_backend::ProcMemory memory_;
+  linux_backend::ProcMemory memory_{root_};
   linux_backend::LinuxSecurity security_;
   linux_backend::ChildProcessLauncher launcher_;
   probe::DriverProbes drivers_{launcher_, incidents_};
@@ -89,7 +96,11 @@ void WriteLine(const std::string& line) {
 
 }  // namespace
 
-std::unique_ptr<HostPlatform> CreateHostPlatform() { return std::make_unique<LinuxHostPlatform>(); }
+std::unique_ptr<HostPlatform> CreateHostPlatform() { return std::make_unique<LinuxHostPlatform>("/"); }
+
+std::unique_ptr<HostPlatform> CreateCapturedHostPlatform(const std::filesystem::path& root) {
+  return std::make_unique<LinuxHostPlatform>(root);
+}
 
 std::optional<int> AnswerDriverProbe(const std::vector<std::wstring>& arguments) {
   const probe::Backends backends{

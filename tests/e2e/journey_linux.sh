@@ -193,4 +193,22 @@ cp "$command" "$work/no-config/"
 check "without config.xml the command fails with 1" exit_status 1 "$work/no-config/veloinspect-report"
 check "... and says why on standard error" grep -q "The 'config.xml' could not be read" "$work/err.txt"
 
+# This machine captured and replayed: every fact the Linux build reads of
+# the hardware and the operating system must come back the same.
+mkdir -p "$work/capture/program" "$work/capture/live" "$work/capture/replay" "$work/capture/machine"
+cp "$command" "$work/capture/program/"
+cp "$data/capture-config.xml" "$work/capture/program/config.xml"
+check "scripts/capture-machine captures this machine" \
+  bash -c "'$here/../../scripts/capture-machine' '$work/capture/machine.tar.gz' >/dev/null && \
+           tar -xzf '$work/capture/machine.tar.gz' -C '$work/capture/machine'"
+check "... with the links of sysfs kept as links" test -L "$work/capture/machine/proc/self"
+"$work/capture/program/veloinspect-report" --output "$work/capture/live" >/dev/null 2>&1 || true
+check "--root reads the captured machine" \
+  bash -c "'$work/capture/program/veloinspect-report' --root '$work/capture/machine' --output '$work/capture/replay' \
+             >/dev/null 2>&1; [[ -s '$work/capture/replay/$report_name' ]]"
+check "... and writes the live machine's report byte for byte" \
+  cmp "$work/capture/live/$report_name" "$work/capture/replay/$report_name"
+check "--root of a folder that does not exist fails with 1" exit_status 1 "$command" --root "$work/none"
+check "... and says so" grep -qF "cannot read the captured machine in $work/none" "$work/err.txt"
+
 finish_checks "linux journey"

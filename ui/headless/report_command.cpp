@@ -21,8 +21,20 @@ namespace ui::headless {
 
 namespace {
 
+#if defined(_WIN32)
+#define VELOINSPECT_ROOT_SYNOPSIS ""
+#define VELOINSPECT_ROOT_OPTION ""
+#else
+// Another machine's files, captured by scripts/capture-machine.
+#define VELOINSPECT_ROOT_SYNOPSIS " [--root DIR]"
+#define VELOINSPECT_ROOT_OPTION                                                       \
+  L"  --root DIR        read the hardware and the operating system from a machine\n" \
+  L"                    captured into DIR by scripts/capture-machine (its /proc,\n"   \
+  L"                    /sys, /run/udev, /etc and PCI id list) instead of this one\n"
+#endif
+
 const wchar_t* const kUsage =
-    L"Usage: %PROGRAM% [--version NAME] [--output DIR] [--format FORMATS] [--check FILE]\n"
+    L"Usage: %PROGRAM% [--version NAME] [--output DIR] [--format FORMATS] [--check FILE]" VELOINSPECT_ROOT_SYNOPSIS L"\n"
     L"       %PROGRAM% --list | --help\n"
     L"\n"
     L"Writes the Velotrace Inspector summary report without opening a window:\n"
@@ -41,6 +53,7 @@ const wchar_t* const kUsage =
     L"                    same collection, instead of the text report or beside it\n"
     L"  --check FILE      check the collection against the requirements in FILE\n"
     L"                    and print a line for each: PASS, FAIL or WARN\n"
+    VELOINSPECT_ROOT_OPTION
     L"  --list            list the installed versions (* marks the default) and stop\n"
     L"  --help            show this text and stop\n"
     L"\n"
@@ -68,6 +81,7 @@ struct Options {
   std::optional<std::wstring> output;
   std::optional<std::wstring> format;
   std::optional<std::wstring> check;
+  std::optional<std::wstring> root;
   bool text = true;
   bool json = false;
   bool list = false;
@@ -123,6 +137,10 @@ std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments
       }
     } else if (argument == L"--check" || argument.rfind(L"--check=", 0) == 0) {
       value(L"--check", options.check);
+#if !defined(_WIN32)
+    } else if (argument == L"--root" || argument.rfind(L"--root=", 0) == 0) {
+      value(L"--root", options.root);
+#endif
     } else {
       error = L"unknown argument: " + argument;
     }
@@ -145,8 +163,9 @@ int Fail(const std::wstring& programName, const std::wstring& message) {
   return kExitFailure;
 }
 
-// Why --output cannot be written into, or nothing when it names a folder.
-std::optional<std::wstring> OutputFolderProblem(const std::wstring& folder) {
+// Why a folder given on the command line cannot be used, or nothing when it
+// is a folder.
+std::optional<std::wstring> FolderProblem(const std::wstring& folder) {
   std::error_code failed;
   const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(folder), failed);
   if (std::filesystem::is_directory(status)) return std::nullopt;
@@ -223,12 +242,22 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
   // A folder that cannot take the report is said before the collection, not
   // after it.
   if (options->output) {
-    if (const std::optional<std::wstring> problem = OutputFolderProblem(*options->output)) {
+    if (const std::optional<std::wstring> problem = FolderProblem(*options->output)) {
       return Fail(programName, L"cannot write into " + *options->output + L": " + *problem);
     }
   }
 
+#if defined(_WIN32)
   const auto host = platform::CreateHostPlatform();
+#else
+  if (options->root) {
+    if (const std::optional<std::wstring> problem = FolderProblem(*options->root)) {
+      return Fail(programName, L"cannot read the captured machine in " + *options->root + L": " + *problem);
+    }
+  }
+  const auto host = options->root ? platform::CreateCapturedHostPlatform(std::filesystem::path(*options->root))
+                                  : platform::CreateHostPlatform();
+#endif
   platform::Platform& machine = host->Get();
 
   // A requirements file that cannot be used stops the command before

@@ -51,8 +51,8 @@ std::optional<double> ParsePositive(std::string_view text) {
 
 bool IsOctal(char c) { return c >= '0' && c <= '7'; }
 
-// The kernel writes space, tab, line feed and backslash of a mount field as
-// a backslash and three octal digits.
+}  // namespace
+
 std::string DecodeMountField(std::string_view field) {
   std::string out;
   for (std::size_t i = 0; i < field.size(); ++i) {
@@ -66,6 +66,8 @@ std::string DecodeMountField(std::string_view field) {
   }
   return out;
 }
+
+namespace {
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -59,6 +59,10 @@ std::map<std::string, std::string> ParseOsRelease(std::string_view text);
 
 // One line of /proc/self/mounts with the octal escapes (\040 for a space)
 // decoded.
+// A field of the mount table with the kernel's octal escapes of space, tab,
+// line feed and backslash ("\040") decoded.
+std::string DecodeMountField(std::string_view field);
+
 struct MountEntry {
   std::string device;
   std::string mountPoint;

@@ -12,6 +12,8 @@
 
 #include "base/utf.h"
 #include "platform/linux/bounded_call.h"
+#include "platform/linux/wmi/proc_parsers.h"
+#include "platform/linux/wmi/sys_files.h"
 #include "platform/time_bounds.h"
 
 namespace platform::linux_backend::wmi {
@@ -19,7 +21,19 @@ namespace platform::linux_backend::wmi {
 std::optional<KernelNames> LinuxSystemCalls::Uname() const {
   struct utsname names {};
   if (::uname(&names) != 0) return std::nullopt;
-  return KernelNames{names.sysname, names.nodename, names.release, names.machine};
+  KernelNames kernel{names.sysname, names.nodename, names.release, names.machine};
+  if (!capturedRoot_.empty()) {
+    const auto captured = [&](const char* name, std::string& into) {
+      if (std::optional<std::string> value = ReadValue(UnderRoot(capturedRoot_, std::string("/proc/sys/kernel/") + name))) {
+        into = *value;
+      }
+    };
+    captured("ostype", kernel.sysname);
+    captured("hostname", kernel.nodename);
+    captured("osrelease", kernel.release);
+    captured("arch", kernel.machine);
+  }
+  return kernel;
 }
 
 namespace {
@@ -38,7 +52,37 @@ std::optional<VolumeSpace> AskStatVfs(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::map<std::string, VolumeSpace> ParseCapturedSpaces(std::string_view text) {
+  std::map<std::string, VolumeSpace> spaces;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::size_t first = line.find(' ');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+    if (second == std::string_view::npos || second + 1 >= line.size()) continue;
+    const std::optional<std::uint64_t> size = ParseNumber(line.substr(0, first));
+    const std::optional<std::uint64_t> available = ParseNumber(line.substr(first + 1, second - first - 1));
+    if (!size || !available) continue;
+    spaces[DecodeMountField(line.substr(second + 1))] = VolumeSpace{*size, *available};
+  }
+  return spaces;
+}
+
 std::optional<VolumeSpace> LinuxSystemCalls::StatVfs(const std::filesystem::path& path) const {
+  // A captured machine's file systems are not here to ask; the capture
+  // recorded their figures.
+  if (!capturedRoot_.empty()) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!capturedSpaces_) {
+      capturedSpaces_ = ParseCapturedSpaces(ReadFileText(capturedRoot_ / "capture" / "volume-space").value_or(""));
+    }
+    const std::string relative = path.lexically_relative(capturedRoot_).generic_string();
+    const std::string mountPoint = relative.empty() || relative == "." ? "/" : "/" + relative;
+    const auto found = capturedSpaces_->find(mountPoint);
+    if (found == capturedSpaces_->end()) return std::nullopt;
+    return found->second;
+  }
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (unanswered_.count(path) != 0) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/incidents.h"
 
@@ -40,6 +41,12 @@ struct VolumeSpace {
   std::uint64_t availableBytes = 0;  // what an ordinary user may still write
 };
 
+// The sizes scripts/capture-machine recorded of a captured machine's file
+// systems ("capture/volume-space" below its root), by mount point: a line
+// "<size> <available> <mount point>" for each, in bytes, the mount point
+// escaped as in the mount table. Lines that do not read so are left out.
+std::map<std::string, VolumeSpace> ParseCapturedSpaces(std::string_view text);
+
 class SystemCalls {
  public:
   virtual ~SystemCalls() = default;
@@ -65,11 +72,18 @@ class LinuxSystemCalls final : public SystemCalls {
   // A mount or a driver that does not answer in time is noted in
   // `incidents`, when given. `primaryMonitor` asks the display server (none:
   // there is none to ask); `nvidiaLibrary` is the management library's file
-  // name (empty: it is not asked, as for a captured machine).
+  // name (empty: it is not asked, as for a captured machine). With a
+  // `capturedRoot`, the kernel's names are those captured below it (the
+  // processor's architecture stays this machine's where the capture lacks
+  // it).
   explicit LinuxSystemCalls(Incidents* incidents = nullptr,
                             std::function<std::optional<ScreenSize>()> primaryMonitor = {},
-                            std::string nvidiaLibrary = "libnvidia-ml.so.1")
-      : incidents_(incidents), primaryMonitor_(std::move(primaryMonitor)), nvidiaLibrary_(std::move(nvidiaLibrary)) {}
+                            std::string nvidiaLibrary = "libnvidia-ml.so.1",
+                            std::filesystem::path capturedRoot = {})
+      : incidents_(incidents),
+        primaryMonitor_(std::move(primaryMonitor)),
+        nvidiaLibrary_(std::move(nvidiaLibrary)),
+        capturedRoot_(std::move(capturedRoot)) {}
   std::optional<KernelNames> Uname() const override;
   // Size is f_blocks and free space f_bavail, both in fragments of
   // f_frsize; nullopt when the call fails or the product overflows, or when
@@ -90,10 +104,12 @@ class LinuxSystemCalls final : public SystemCalls {
   Incidents* incidents_;
   std::function<std::optional<ScreenSize>()> primaryMonitor_;
   std::string nvidiaLibrary_;
+  std::filesystem::path capturedRoot_;
   mutable std::mutex mutex_;
   mutable std::set<std::filesystem::path> unanswered_;
   mutable std::map<std::string, std::optional<std::uint64_t>> nvidiaMemory_;
   mutable bool nvidiaHung_ = false;
+  mutable std::optional<std::map<std::string, VolumeSpace>> capturedSpaces_;
 };
 
 }  // namespace platform::linux_backend::wmi
