@@ -375,6 +375,18 @@ TEST(UdevRecord, PropertiesOnlyAndTextsAsAProgramShowsThem) {
   EXPECT_TRUE(ReadUdevRecord(kSysroot, "../../etc/passwd").empty()) << "a name is one path component";
 }
 
+// What scripts/capture-machine writes of the file systems' figures.
+TEST(CapturedSpaces, ReadsTheLinesTheCaptureWrites) {
+  const std::map<std::string, VolumeSpace> spaces = ParseCapturedSpaces(
+      "270553174016 82275725312 /\n0 0 /proc\n1000 500 /media/user/MY\\040STICK\n"
+      "12 /short\nx 1 /nonumber\n7 8\n18446744073709551616 1 /overflow\n");
+  ASSERT_EQ(spaces.size(), 3u);
+  EXPECT_EQ(spaces.at("/").sizeBytes, 270553174016u);
+  EXPECT_EQ(spaces.at("/").availableBytes, 82275725312u);
+  EXPECT_EQ(spaces.at("/media/user/MY STICK").sizeBytes, 1000u) << "escaped as in the mount table";
+  EXPECT_EQ(spaces.count("/proc"), 1u);
+}
+
 TEST(LookUpPciIds, FindsTheDeviceUnderItsVendorOnly) {
   const std::string ids =
       "# pci.ids\r\n"

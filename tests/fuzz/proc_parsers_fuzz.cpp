@@ -15,6 +15,7 @@
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
+#include "platform/linux/wmi/system_calls.h"
 #include "platform/linux/wmi/udev_db.h"
 
 namespace {
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(!mode || (mode->width > 0 && mode->height > 0));
   Require(IsCimDateTime(ParseNvidiaDriverDate(text)));
   Require(DecodeUdevLabel(text).size() <= text.size());
+  for (const auto& [mountPoint, space] : ParseCapturedSpaces(text)) Require(mountPoint.size() <= text.size());
   const UdevProperties udev = ParseUdevRecord(text);
   for (const auto& [name, value] : udev) Require(!name.empty() && name.find('\n') == std::string::npos);
   if (const std::optional<std::string> model = UdevText(udev, "ID_MODEL")) Require(!model->empty());
