@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/utf.h"
 #include "platform/linux/wmi/sys_files.h"
 
 namespace platform::linux_backend::wmi {
@@ -70,6 +71,13 @@ std::optional<VolumeSpace> VolumeSpaces::Of(const fs::path& mountPoint) const {
   known.asked = now;
   known.space = calls_->StatVfs(mountPoint);
   return known.space;
+}
+
+std::optional<VolumeSpace> VolumeSpaces::OfInstance(const fs::path& root, const Instance& instance,
+                                                    const std::wstring& mountPointProperty) const {
+  const auto mountPoint = instance.find(mountPointProperty);
+  if (mountPoint == instance.end() || mountPoint->second.type != WmiValue::Type::String) return std::nullopt;
+  return Of(UnderRoot(root, text::ToUtf8(mountPoint->second.text)));
 }
 
 std::vector<MountedVolume> ReadMountedVolumes(const fs::path& root, const VolumeSpaces* spaces) {

@@ -14,6 +14,7 @@
 
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/system_calls.h"
+#include "platform/linux/wmi/wmi_class.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -44,6 +45,9 @@ class VolumeSpaces {
  public:
   explicit VolumeSpaces(std::shared_ptr<const SystemCalls> calls) : calls_(std::move(calls)) {}
   std::optional<VolumeSpace> Of(const std::filesystem::path& mountPoint) const;
+  // Of the mount point an instance names in the property, below the root.
+  std::optional<VolumeSpace> OfInstance(const std::filesystem::path& root, const Instance& instance,
+                                        const std::wstring& mountPointProperty) const;
 
  private:
   struct Known {

@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include "base/utf.h"
 #include "platform/linux/wmi/instance_builder.h"
 #include "platform/linux/wmi/mounted_volumes.h"
-#include "platform/linux/wmi/sys_files.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -25,9 +23,7 @@ std::vector<Instance> VolumeClass::Instances() const { return Read(true); }
 std::vector<Instance> VolumeClass::CheapInstances() const { return Read(false); }
 
 void VolumeClass::AddCostlyProperties(Instance& instance) const {
-  const auto key = instance.find(L"Name");
-  if (key == instance.end() || key->second.type != WmiValue::Type::String) return;
-  const std::optional<VolumeSpace> space = spaces_->Of(UnderRoot(root_, text::ToUtf8(key->second.text)));
+  const std::optional<VolumeSpace> space = spaces_->OfInstance(root_, instance, L"Name");
   if (!space) return;
   const std::vector<PropertySpec> properties = Properties();
   InstanceBuilder builder(properties, std::move(instance));
