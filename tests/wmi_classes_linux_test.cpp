@@ -1375,7 +1375,7 @@ TEST(ProcessorCpuid, IdAndCachesFromTheProcessorItselfWhenItIsThePackagesKind) {
     EXPECT_EQ(Get(cpu, L"L3CacheSize"), Int(30720));
   }
   std::string noHt = IntelCpuInfo(4, 2100);
-  for (std::size_t at; (at = noHt.find(" ht ")) != std::string::npos;) noHt.replace(at, 4, " ");
+  for (std::size_t at; (at = noHt.find(" ht ")) != std::string::npos;) noHt.erase(at + 1, 3);
   tree.Write("proc/cpuinfo", noHt);
   EXPECT_EQ(Get(InstancesOf(L"Win32_Processor", tree.Root(), intel(0x000606A6)).at(0), L"ProcessorId"),
             Str(L"BFEBFBFF000606A6"))

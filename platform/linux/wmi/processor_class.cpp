@@ -185,7 +185,14 @@ CacheSizes PackageCaches(const fs::path& root, const CpuPackage& package) {
       if (!sizeKb) continue;
       const std::string sharedBy =
           ReadValue(dir / name / "shared_cpu_list").value_or("cpu " + std::to_string(cpu.processor));
-      caches[std::to_string(*level) + " " + type.value_or("") + " " + sharedBy] = {*level, *sizeKb};
+      // Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping
+      // copies in a chain of string additions here.
+      std::string key = std::to_string(*level);
+      key += ' ';
+      key += type.value_or("");
+      key += ' ';
+      key += sharedBy;
+      caches[key] = {*level, *sizeKb};
     }
   }
   CacheSizes sizes;
