@@ -110,7 +110,7 @@ std::optional<int> LinuxSystemCalls::UtcOffsetMinutes(std::int64_t utcSeconds) c
 
 std::optional<CpuidRegisters> LinuxSystemCalls::Cpuid(std::uint32_t leaf, std::uint32_t subleaf) const {
 #if defined(__x86_64__) || defined(__i386__)
-  if (__get_cpuid_max(leaf & 0x80000000u, nullptr) < leaf) return std::nullopt;
+  if (static_cast<std::uint32_t>(__get_cpuid_max(leaf & 0x80000000u, nullptr)) < leaf) return std::nullopt;
   CpuidRegisters registers;
   __cpuid_count(leaf, subleaf, registers.eax, registers.ebx, registers.ecx, registers.edx);
   return registers;
