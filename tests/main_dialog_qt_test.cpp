@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -168,6 +170,16 @@ TEST(MainDialogQt, StatusRowsShowTheirImagesInTheStatusColumn) {
   const QImage ok = row->icon(0).pixmap(16, 16).toImage();
   EXPECT_FALSE(ok.isNull());
   EXPECT_NE(ok, busy);
+}
+
+// The program icon has drawn images for every size a desktop asks at any
+// scaling, from the 16 pixels of a small icon to the 256 of a large view.
+TEST(MainDialogQt, TheWindowIconHasEverySizeDrawn) {
+  fakes::RecordingMessageBox messages;
+  MainDialog window(messages);
+  QList<QSize> sizes = window.windowIcon().availableSizes();
+  std::sort(sizes.begin(), sizes.end(), [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+  EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {20, 20}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
 }
 
 TEST(MainDialogQt, EnterAndEscRunSysInfoOnlyWhileItIsEnabled) {
