@@ -387,6 +387,26 @@ TEST(CapturedSpaces, ReadsTheLinesTheCaptureWrites) {
   EXPECT_EQ(spaces.count("/proc"), 1u);
 }
 
+// A captured machine's names and volume figures are its own, not those of
+// the machine that replays it.
+TEST(CapturedMachine, KernelNamesAndVolumeFiguresComeFromTheCapture) {
+  Tree tree;
+  tree.Write("proc/sys/kernel/ostype", "Linux\n");
+  tree.Write("proc/sys/kernel/hostname", "cad-ws-042\n");
+  tree.Write("proc/sys/kernel/osrelease", "6.5.6-300.fc39.x86_64\n");
+  tree.Write("capture/volume-space", "1000 400 /\n2000 100 /home\n");
+  const LinuxSystemCalls calls(nullptr, {}, "", tree.Root());
+  const std::optional<KernelNames> names = calls.Uname();
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->nodename, "cad-ws-042");
+  EXPECT_EQ(names->release, "6.5.6-300.fc39.x86_64");
+  const std::optional<VolumeSpace> root = calls.StatVfs(UnderRoot(tree.Root(), "/"));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->sizeBytes, 1000u) << "the capture's figure, not the folder's own file system";
+  EXPECT_EQ(calls.StatVfs(UnderRoot(tree.Root(), "/home"))->availableBytes, 100u);
+  EXPECT_FALSE(calls.StatVfs(UnderRoot(tree.Root(), "/data"))) << "not captured: unknown";
+}
+
 TEST(LookUpPciIds, FindsTheDeviceUnderItsVendorOnly) {
   const std::string ids =
       "# pci.ids\r\n"

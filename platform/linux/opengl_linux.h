@@ -19,7 +19,8 @@ class EglOpenGL final : public OpenGL {
 
   // Makes a compatibility-profile context on the display's platform
   // (Wayland, else X11, else Mesa's surfaceless; the default display where
-  // EGL has no platforms), asks the string, and releases the context again. The window handle is not needed.
+  // EGL has no platforms), asks the string, and releases the context again.
+  // The window handle is not needed.
   // Failures map onto the Windows steps: display or initialisation
   // DeviceContext, configuration ChoosePixelFormat, pbuffer SetPixelFormat,
   // context CreateContext, making it current MakeCurrent.

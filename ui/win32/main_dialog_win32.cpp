@@ -175,7 +175,7 @@ INT_PTR MainDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // fonts; the layout follows from the WM_SIZE it brings.
       layout_.OnDpiChanged(HIWORD(wParam));
       SetIconsForDpi(HIWORD(wParam));
-      statusList_.AttachStatusImages();
+      statusList_.AttachStatusImagesForDpi(HIWORD(wParam));
       return FALSE;
     case WM_PAINT:
       if (IsIconic(Handle())) {

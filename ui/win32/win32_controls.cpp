@@ -129,12 +129,14 @@ HIMAGELIST StatusImagesOfSize(HINSTANCE instance, int size) {
 
 }  // namespace
 
+bool Win32ListView::AttachStatusImages() { return AttachStatusImagesForDpi(WindowDpi(list_)); }
+
 // The images are added without a mask in the order the rows name them: the
 // check mark, the cross, then the twelve frames of the busy animation. They
-// are as large as the list's DPI makes 16 pixels; called again when the DPI
+// are as large as the DPI makes 16 pixels; called again when the DPI
 // changes, the new list replaces the old.
-bool Win32ListView::AttachStatusImages() {
-  const int size = ScaledForDpi(16, WindowDpi(list_));
+bool Win32ListView::AttachStatusImagesForDpi(UINT dpi) {
+  const int size = ScaledForDpi(16, dpi);
   HIMAGELIST images = size == 16 ? StatusImagesAt96(instance_) : StatusImagesOfSize(instance_, size);
   if (!images) return false;
   ListView_SetImageList(list_, images, LVSIL_SMALL);

@@ -31,6 +31,8 @@ class Win32ListView final : public ListView {
   int GetWindowWidth() const override;
   void InsertColumn(int index, const std::wstring& heading, int width) override;
   bool AttachStatusImages() override;
+  // The window's DPI changed to this one.
+  bool AttachStatusImagesForDpi(UINT dpi);
   int GetItemCount() const override;
   void DeleteAllItems() override;
   void InsertItem(int row, const std::wstring& text, int image) override;

@@ -23,10 +23,9 @@ std::optional<KernelNames> LinuxSystemCalls::Uname() const {
   if (::uname(&names) != 0) return std::nullopt;
   KernelNames kernel{names.sysname, names.nodename, names.release, names.machine};
   if (!capturedRoot_.empty()) {
+    const std::filesystem::path files = UnderRoot(capturedRoot_, "/proc/sys/kernel");
     const auto captured = [&](const char* name, std::string& into) {
-      if (std::optional<std::string> value = ReadValue(UnderRoot(capturedRoot_, std::string("/proc/sys/kernel/") + name))) {
-        into = *value;
-      }
+      if (std::optional<std::string> value = ReadValue(files / name)) into = *value;
     };
     captured("ostype", kernel.sysname);
     captured("hostname", kernel.nodename);
