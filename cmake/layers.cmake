@@ -18,7 +18,8 @@ function(veloinspect_expose target scope)
 endfunction()
 
 # The core reaches the machine only through platform/ and the toolkit only
-# through ui/. Qt and libxml2 are not on its include path at all; the system
+# through the control interfaces of ui/, which the front ends (qt/, win32/,
+# report_command/) implement above it. Qt and libxml2 are not on its include path at all; the system
 # headers that are (X11, EGL, OpenGL, Win32, the Linux calls) are shadowed
 # for core targets by headers that stop the build and say why.
 function(veloinspect_core target)

@@ -69,27 +69,27 @@ target_link_libraries(veloinspect_platform_internals INTERFACE veloinspect_platf
 
 if(VELOINSPECT_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
-  add_library(veloinspect_ui_qt STATIC
-    ui/qt/dialog_units.cpp
-    ui/qt/qt_controls.cpp
-    ui/qt/resizable_window_qt.cpp
-    ui/qt/about_dialog_qt.cpp
-    ui/qt/opengl_extensions_dialog_qt.cpp
-    ui/qt/sysinfo_dialog_qt.cpp
-    ui/qt/main_dialog_qt.cpp)
-  veloinspect_expose(veloinspect_ui_qt PUBLIC FOLDERS ui/qt)
-  target_link_libraries(veloinspect_ui_qt PUBLIC veloinspect_app Qt6::Widgets)
-  qt_add_resources(veloinspect_ui_qt artwork
+  add_library(veloinspect_qt STATIC
+    qt/dialog_units.cpp
+    qt/qt_controls.cpp
+    qt/resizable_window_qt.cpp
+    qt/about_dialog_qt.cpp
+    qt/opengl_extensions_dialog_qt.cpp
+    qt/sysinfo_dialog_qt.cpp
+    qt/main_dialog_qt.cpp)
+  veloinspect_expose(veloinspect_qt PUBLIC FOLDERS qt)
+  target_link_libraries(veloinspect_qt PUBLIC veloinspect_app Qt6::Widgets)
+  qt_add_resources(veloinspect_qt artwork
     PREFIX /res
-    BASE ui/res
+    BASE art
     FILES
-      ui/res/program.ico ui/res/program.bmp ui/res/status_ok.bmp ui/res/status_error.bmp
-      ui/res/busy_01.bmp ui/res/busy_02.bmp ui/res/busy_03.bmp ui/res/busy_04.bmp
-      ui/res/busy_05.bmp ui/res/busy_06.bmp ui/res/busy_07.bmp ui/res/busy_08.bmp
-      ui/res/busy_09.bmp ui/res/busy_10.bmp ui/res/busy_11.bmp ui/res/busy_12.bmp)
+      art/program.ico art/program.bmp art/status_ok.bmp art/status_error.bmp
+      art/busy_01.bmp art/busy_02.bmp art/busy_03.bmp art/busy_04.bmp
+      art/busy_05.bmp art/busy_06.bmp art/busy_07.bmp art/busy_08.bmp
+      art/busy_09.bmp art/busy_10.bmp art/busy_11.bmp art/busy_12.bmp)
 
-  add_executable(VeloInspect ui/qt/main.cpp)
-  target_link_libraries(VeloInspect PRIVATE veloinspect_ui_qt veloinspect_platform)
+  add_executable(VeloInspect qt/main.cpp)
+  target_link_libraries(VeloInspect PRIVATE veloinspect_qt veloinspect_platform)
   set_target_properties(VeloInspect PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()
 
@@ -105,6 +105,6 @@ add_custom_command(
   COMMENT "Writing the demo Wine prefix")
 add_custom_target(demo_prefix ALL DEPENDS ${CMAKE_BINARY_DIR}/demo-prefix/system.reg)
 
-add_executable(veloinspect-report ui/headless/report_main_linux.cpp)
-target_link_libraries(veloinspect-report PRIVATE veloinspect_headless veloinspect_platform veloinspect_base)
+add_executable(veloinspect-report report_command/report_main_linux.cpp)
+target_link_libraries(veloinspect-report PRIVATE veloinspect_report_command veloinspect_platform veloinspect_base)
 set_target_properties(veloinspect-report PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

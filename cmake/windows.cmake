@@ -41,31 +41,31 @@ target_include_directories(veloinspect_platform_internals INTERFACE ${CMAKE_BINA
 target_link_libraries(veloinspect_platform_internals INTERFACE veloinspect_platform veloinspect_base)
 
 if(VELOINSPECT_GUI)
-  add_library(veloinspect_ui_win32 STATIC
-    ui/win32/dialog.cpp
-    ui/win32/dpi.cpp
-    ui/win32/win32_controls.cpp
-    ui/win32/resizable_layout.cpp
-    ui/win32/opengl_extensions_dialog_win32.cpp
-    ui/win32/sysinfo_dialog_win32.cpp
-    ui/win32/main_dialog_win32.cpp)
-  veloinspect_expose(veloinspect_ui_win32 PUBLIC FOLDERS ui/win32)
-  target_link_libraries(veloinspect_ui_win32 PUBLIC veloinspect_app PRIVATE veloinspect_base comctl32 gdi32 user32)
+  add_library(veloinspect_win32 STATIC
+    win32/dialog.cpp
+    win32/dpi.cpp
+    win32/win32_controls.cpp
+    win32/resizable_layout.cpp
+    win32/opengl_extensions_dialog_win32.cpp
+    win32/sysinfo_dialog_win32.cpp
+    win32/main_dialog_win32.cpp)
+  veloinspect_expose(veloinspect_win32 PUBLIC FOLDERS win32)
+  target_link_libraries(veloinspect_win32 PUBLIC veloinspect_app PRIVATE veloinspect_base comctl32 gdi32 user32)
 
-  add_executable(VeloInspect WIN32 ui/win32/main.cpp ui/win32/VeloInspect.rc)
+  add_executable(VeloInspect WIN32 win32/main.cpp win32/VeloInspect.rc)
   target_link_options(VeloInspect PRIVATE -municode)
-  target_link_libraries(VeloInspect PRIVATE veloinspect_ui_win32 veloinspect_platform shell32)
+  target_link_libraries(VeloInspect PRIVATE veloinspect_win32 veloinspect_platform shell32)
   set_target_properties(VeloInspect PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   # The resource script names its ids, artwork and manifest by their paths
   # from the top of the tree.
-  file(GLOB artwork "${CMAKE_SOURCE_DIR}/ui/res/*")
-  set_source_files_properties(ui/win32/VeloInspect.rc PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}
-    OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/ui/win32/VeloInspect.manifest;${CMAKE_SOURCE_DIR}/ui/resource.h;${artwork}")
+  file(GLOB artwork "${CMAKE_SOURCE_DIR}/art/*")
+  set_source_files_properties(win32/VeloInspect.rc PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}
+    OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/win32/VeloInspect.manifest;${CMAKE_SOURCE_DIR}/ui/resource.h;${artwork}")
 endif()
 
-add_executable(VeloInspectReport ui/headless/report_main_windows.cpp ui/headless/VeloInspectReport.rc)
-set_source_files_properties(ui/headless/VeloInspectReport.rc PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/ui/res/program.ico;${CMAKE_SOURCE_DIR}/ui/resource.h")
+add_executable(VeloInspectReport report_command/report_main_windows.cpp report_command/VeloInspectReport.rc)
+set_source_files_properties(report_command/VeloInspectReport.rc PROPERTIES INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/art/program.ico;${CMAKE_SOURCE_DIR}/ui/resource.h")
 target_link_options(VeloInspectReport PRIVATE -municode)
-target_link_libraries(VeloInspectReport PRIVATE veloinspect_headless veloinspect_platform)
+target_link_libraries(VeloInspectReport PRIVATE veloinspect_report_command veloinspect_platform)
 set_target_properties(VeloInspectReport PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

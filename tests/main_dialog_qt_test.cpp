@@ -24,8 +24,8 @@
 #include "app/veloinspect_dlg.h"
 #include "fakes/fake_controls.h"
 #include "fakes/fake_platform.h"
-#include "ui/qt/dialog_units.h"
-#include "ui/qt/main_dialog_qt.h"
+#include "qt/dialog_units.h"
+#include "qt/main_dialog_qt.h"
 #include "ui/resource.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include "fakes/fake_controls.h"
 #include "ui/category_entries.h"
-#include "ui/qt/dialog_units.h"
-#include "ui/qt/main_dialog_qt.h"
-#include "ui/qt/opengl_extensions_dialog_qt.h"
-#include "ui/qt/sysinfo_dialog_qt.h"
+#include "qt/dialog_units.h"
+#include "qt/main_dialog_qt.h"
+#include "qt/opengl_extensions_dialog_qt.h"
+#include "qt/sysinfo_dialog_qt.h"
 #include "ui/resource.h"
 #include "ui/sysinfo_dlg.h"
 

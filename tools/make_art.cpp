@@ -4,7 +4,7 @@
 // has to hand-edit pixels. Standard library only, so it builds anywhere.
 //
 // Rerun after changing a drawing (from the repository root):
-//   g++ -std=c++20 -O2 tools/make_art.cpp -o /tmp/make_art && /tmp/make_art ui/res
+//   g++ -std=c++20 -O2 tools/make_art.cpp -o /tmp/make_art && /tmp/make_art art
 
 #include <algorithm>
 #include <cmath>
@@ -258,7 +258,7 @@ bool writeIco(const std::filesystem::path& p, const std::vector<const Canvas*>& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path out = argc > 1 ? argv[1] : "ui/res";
+    std::filesystem::path out = argc > 1 ? argv[1] : "art";
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     bool ok = true;

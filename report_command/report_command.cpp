@@ -1,0 +1,380 @@
+#include "report_command/report_command.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "app/about_box.h"
+#include "app/veloinspect_dlg.h"
+#include "model/config_reader.h"
+#include "product/velo_version.h"
+#include "base/text.h"
+#include "base/utf.h"
+#include "platform/platform.h"
+#include "report/report_json.h"
+#include "report/requirements.h"
+#include "report/summary_report.h"
+#include "report_command/console_text.h"
+#include "report_command/headless_view.h"
+
+namespace ui::headless {
+
+namespace {
+
+#if defined(_WIN32)
+#define VELOINSPECT_ROOT_SYNOPSIS ""
+#define VELOINSPECT_ROOT_OPTION ""
+#else
+// Another machine's files, captured by scripts/capture-machine.
+#define VELOINSPECT_ROOT_SYNOPSIS " [--root DIR]"
+#define VELOINSPECT_ROOT_OPTION                                                       \
+  L"  --root DIR        read the hardware and the operating system from a machine\n" \
+  L"                    captured into DIR by scripts/capture-machine (its /proc,\n"   \
+  L"                    /sys, /run/udev, /etc and PCI id list) instead of this one\n"
+#endif
+
+const wchar_t* const kUsage =
+    L"Usage: %PROGRAM% [--version NAME] [--output DIR] [--format FORMATS] [--check FILE]" VELOINSPECT_ROOT_SYNOPSIS L"\n"
+    L"       %PROGRAM% --list | --help\n"
+    L"\n"
+    L"Writes the Velotrace Inspector summary report without opening a window:\n"
+    L"reads config.xml beside the program, finds the installed Velotrace versions,\n"
+    L"collects the chosen version's settings and the system information, and\n"
+    L"writes \"Velotrace Inspector summary for <version>.txt\" - the same file, byte\n"
+    L"for byte, that the windowed program's \"Create report\" writes.\n"
+    L"\n"
+    L"  --version NAME    the installed version to report on, as the version list\n"
+    L"                    names it (letter case does not matter); by default the\n"
+    L"                    last installed version\n"
+    L"  --output DIR      the folder to write the report into; by default the\n"
+    L"                    current directory\n"
+    L"  --format FORMATS  text (the default), json, or text,json: the JSON document\n"
+    L"                    \"Velotrace Inspector summary for <version>.json\" of the\n"
+    L"                    same collection, instead of the text report or beside it\n"
+    L"  --check FILE      check the collection against the requirements in FILE\n"
+    L"                    and print a line for each: PASS, FAIL or WARN\n"
+    VELOINSPECT_ROOT_OPTION
+    L"  --list            list the installed versions (* marks the default) and stop\n"
+    L"  --help            show this text and stop\n"
+    L"\n"
+    L"The path of each report written is printed on standard output; problems are\n"
+    L"reported on standard error. The exit status is 0 when the report was\n"
+    L"written (and every requirement of severity fail is met), 1 when it was\n"
+    L"not, 2 for a wrong command line or requirements file, 3 when a requirement\n"
+    L"of severity fail is not met, and 4 when the report was written but is\n"
+    L"incomplete: config.xml stopped at a fault, no installation was found, or a\n"
+    L"driver did not answer; standard error then says what is missing, one line\n"
+    L"each. 3 takes precedence over 4.";
+
+// The diagnostics of reading config.xml go to standard error, so that
+// standard output holds only what the command itself says.
+class StderrConsole final : public platform::Console {
+ public:
+  void Print(const std::wstring& text) override {
+    const std::string bytes = text::ToUtf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  }
+};
+
+struct Options {
+  std::optional<std::wstring> version;
+  std::optional<std::wstring> output;
+  std::optional<std::wstring> format;
+  std::optional<std::wstring> check;
+  std::optional<std::wstring> root;
+  bool text = true;
+  bool json = false;
+  bool list = false;
+  bool help = false;
+};
+
+// "text", "json" or both, parted by a comma, in any order.
+bool ParseFormats(const std::wstring& formats, Options& options) {
+  options.text = options.json = false;
+  std::size_t start = 0;
+  while (start <= formats.size()) {
+    std::size_t end = formats.find(L',', start);
+    if (end == std::wstring::npos) end = formats.size();
+    const std::wstring format = formats.substr(start, end - start);
+    if (format == L"text") {
+      options.text = true;
+    } else if (format == L"json") {
+      options.json = true;
+    } else {
+      return false;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments, std::wstring& error) {
+  Options options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::wstring& argument = arguments[i];
+    auto value = [&](const std::wstring& name, std::optional<std::wstring>& into) {
+      const std::wstring prefix = name + L"=";
+      if (argument.rfind(prefix, 0) == 0) {
+        into = argument.substr(prefix.size());
+      } else if (i + 1 < arguments.size()) {
+        into = arguments[++i];
+      } else {
+        error = name + L" needs a value";
+      }
+    };
+    if (argument == L"--help" || argument == L"-h") {
+      options.help = true;
+    } else if (argument == L"--list") {
+      options.list = true;
+    } else if (argument == L"--version" || argument.rfind(L"--version=", 0) == 0) {
+      value(L"--version", options.version);
+    } else if (argument == L"--output" || argument.rfind(L"--output=", 0) == 0) {
+      value(L"--output", options.output);
+    } else if (argument == L"--format" || argument.rfind(L"--format=", 0) == 0) {
+      value(L"--format", options.format);
+      if (error.empty() && !ParseFormats(*options.format, options)) {
+        error = L"unknown format \"" + *options.format + L"\" (formats: text, json, text,json)";
+      }
+    } else if (argument == L"--check" || argument.rfind(L"--check=", 0) == 0) {
+      value(L"--check", options.check);
+#if !defined(_WIN32)
+    } else if (argument == L"--root" || argument.rfind(L"--root=", 0) == 0) {
+      value(L"--root", options.root);
+#endif
+    } else {
+      error = L"unknown argument: " + argument;
+    }
+    if (!error.empty()) return std::nullopt;
+  }
+  return options;
+}
+
+std::wstring Usage(const std::wstring& programName) {
+  std::wstring usage = kUsage;
+  const std::wstring placeholder = L"%PROGRAM%";
+  for (std::size_t at; (at = usage.find(placeholder)) != std::wstring::npos;) {
+    usage.replace(at, placeholder.size(), programName);
+  }
+  return usage;
+}
+
+int Fail(const std::wstring& programName, const std::wstring& message) {
+  WriteLine(stderr, programName + L": " + message);
+  return kExitFailure;
+}
+
+// Why a folder given on the command line cannot be used, or nothing when it
+// is a folder.
+std::optional<std::wstring> FolderProblem(const std::wstring& folder) {
+  std::error_code failed;
+  const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(folder), failed);
+  if (std::filesystem::is_directory(status)) return std::nullopt;
+  if (std::filesystem::exists(status)) return L"it is not a folder";
+  return failed ? text::FromUtf8(failed.message()) : L"no such folder";
+}
+
+std::wstring ConfigFaultLine(const std::wstring& path, const ConfigFault& fault) {
+  std::wstring line = path + L" stopped at a fault (0x" + text::Hex8(static_cast<std::uint32_t>(fault.result)) + L")";
+  if (fault.position.line != 0) {
+    line += L" at line " + std::to_wstring(fault.position.line) + L", column " + std::to_wstring(fault.position.column);
+  }
+  return line + L"; everything it declares after that is missing";
+}
+
+// True when the folder a version names exists, as far as its files can be
+// reached: a drive letter that leads nowhere makes every product value "?".
+bool FolderExists(platform::FileSystem& files, std::wstring folder) {
+  while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+  if (folder.empty()) return false;
+  // A drive's root has no entry of its own in its parent; look into it.
+  if (folder.size() == 2 && folder[1] == L':') return !files.Find(folder + L"\\*").empty();
+  for (const platform::FoundFile& found : files.Find(folder)) {
+    if (found.directory) return true;
+  }
+  return false;
+}
+
+// What makes the report incomplete before the machine is asked anything.
+std::vector<platform::Incident> InstallationGaps(CVeloInspectDlg& dialog, platform::HostPlatform& host,
+                                                 platform::Platform& machine) {
+  std::vector<platform::Incident> gaps;
+  if (dialog.ConfigFaultSeen()) {
+    gaps.push_back({L"config", L"fault", ConfigFaultLine(ConfigFilePath(machine.process), *dialog.ConfigFaultSeen())});
+  }
+  if (dialog.Versions().empty()) {
+    gaps.push_back({L"installation", L"not-found", L"no Velotrace installation found in " + host.InstallationsPlace()});
+  }
+  return gaps;
+}
+
+std::vector<report::InstalledVersion> InstalledVersions(const VersionList& versions) {
+  auto known = [](const std::wstring& text) {
+    return text == CVeloVersion::kPlaceholder ? std::nullopt : std::optional<std::wstring>(text);
+  };
+  std::vector<report::InstalledVersion> installed;
+  for (const auto& version : versions) {
+    installed.push_back({version->name, known(version->directory), known(version->userDir),
+                         known(version->sharedDir), known(version->startupUnits)});
+  }
+  return installed;
+}
+
+std::wstring RequirementsProblem(const std::wstring& path, const report::RequirementsError& error) {
+  return path + (error.line != 0 ? L":" + std::to_wstring(error.line) : std::wstring()) + L": " + error.text;
+}
+
+}  // namespace
+
+int RunReportCommand(const std::wstring& programName, const std::vector<std::wstring>& arguments,
+                     std::uintptr_t nativeWindow) {
+  std::wstring error;
+  const std::optional<Options> options = ParseArguments(arguments, error);
+  if (!options) {
+    WriteLine(stderr, programName + L": " + error);
+    WriteLine(stderr, Usage(programName));
+    return kExitUsage;
+  }
+  if (options->help) {
+    WriteLine(stdout, Usage(programName));
+    return kExitOk;
+  }
+
+  // A folder that cannot take the report is said before the collection, not
+  // after it.
+  if (options->output) {
+    if (const std::optional<std::wstring> problem = FolderProblem(*options->output)) {
+      return Fail(programName, L"cannot write into " + *options->output + L": " + *problem);
+    }
+  }
+
+#if defined(_WIN32)
+  const auto host = platform::CreateHostPlatform();
+#else
+  if (options->root) {
+    if (const std::optional<std::wstring> problem = FolderProblem(*options->root)) {
+      return Fail(programName, L"cannot read the captured machine in " + *options->root + L": " + *problem);
+    }
+  }
+  const auto host = options->root ? platform::CreateCapturedHostPlatform(std::filesystem::path(*options->root))
+                                  : platform::CreateHostPlatform();
+#endif
+  platform::Platform& machine = host->Get();
+
+  // A requirements file that cannot be used stops the command before
+  // anything is collected or written.
+  std::optional<std::vector<report::Requirement>> requirements;
+  if (options->check) {
+    report::RequirementsError problem;
+    requirements = report::ReadRequirements(machine.xml, *options->check, problem);
+    if (!requirements) {
+      WriteLine(stderr, programName + L": " + RequirementsProblem(*options->check, problem));
+      return kExitUsage;
+    }
+  }
+
+  StderrConsole console;
+  const platform::Platform platform{machine.xml,      machine.process, console,         machine.registry,
+                                    machine.files,    machine.versions, machine.wmi,    machine.cpu,
+                                    machine.memory,   machine.security, machine.display, machine.opengl,
+                                    machine.opencl,   machine.clock,    machine.outputs};
+  HeadlessMainDialog view(nativeWindow);
+  CVeloInspectDlg dialog(platform, view);
+
+  // The same start as the window's: config.xml, the versions, the product
+  // settings of the last installed one. A missing config.xml has already
+  // been reported.
+  dialog.OnInitDialog();
+  if (view.Ended()) return kExitFailure;
+
+  const MemoryComboBox& selector = view.Selector();
+  if (options->list) {
+    for (int i = 0; i < selector.GetCount(); ++i) {
+      WriteLine(stdout, (i == selector.GetCurSel() ? L"* " : L"  ") + selector.GetItemText(i));
+    }
+    if (selector.GetCount() == 0) {
+      WriteLine(stderr, programName + L": no Velotrace installation found in " + host->InstallationsPlace());
+    }
+    return kExitOk;
+  }
+
+  if (options->version) {
+    int chosen = -1;
+    for (int i = 0; i < selector.GetCount() && chosen < 0; ++i) {
+      if (text::LowerAscii(selector.GetItemText(i)) == text::LowerAscii(*options->version)) chosen = i;
+    }
+    if (chosen < 0) {
+      std::wstring installed;
+      for (int i = 0; i < selector.GetCount(); ++i) installed += (i ? L", " : L"") + selector.GetItemText(i);
+      return Fail(programName, L"no installed Velotrace version is named \"" + *options->version + L"\" (installed: " +
+                                   (installed.empty() ? L"none" : installed) + L")");
+    }
+    if (chosen != selector.GetCurSel()) {
+      view.VersionSelector().SetCurSel(chosen);
+      dialog.OnVersionSelected();
+    }
+  }
+
+  std::vector<platform::Incident> gaps = InstallationGaps(dialog, *host, machine);
+  const int selected = selector.GetCurSel();
+  const std::optional<std::wstring> item =
+      selected < 0 ? std::nullopt : std::optional<std::wstring>(selector.GetItemText(selected));
+  if (selected >= 0 && static_cast<std::size_t>(selected) < dialog.Versions().size()) {
+    const CVeloVersion& version = *dialog.Versions()[static_cast<std::size_t>(selected)];
+    if (version.directory != CVeloVersion::kPlaceholder && !FolderExists(machine.files, version.directory)) {
+      gaps.push_back({L"installation", L"unreachable",
+                      L"the installation folder " + version.directory + L" of " + version.name +
+                          L" cannot be reached"});
+    }
+  }
+
+  dialog.OnSysInfo();
+  for (const platform::Incident& incident : host->Seen().Items()) gaps.push_back(incident);
+
+  if (options->output) {
+    std::error_code failed;
+    std::filesystem::current_path(std::filesystem::path(*options->output), failed);
+    if (failed) return Fail(programName, L"cannot write into " + *options->output + L": " + text::FromUtf8(failed.message()));
+  }
+
+  std::optional<std::vector<report::Finding>> findings;
+  if (requirements) findings = report::CheckRequirements(*requirements, dialog.Model().results);
+
+  std::vector<std::wstring> written;
+  if (options->text) {
+    dialog.OnCreateReport();
+    const std::optional<report::ReportOutcome>& outcome = dialog.LastReport();
+    if (!outcome || !outcome->created) {
+      return Fail(programName, outcome ? L"the report " + outcome->path + L" was not written: " + outcome->reason
+                                       : L"the report was not written");
+    }
+    written.push_back(outcome->path);
+  }
+  if (options->json) {
+    report::ReportFacts facts;
+    facts.toolName = L"VeloInspect";
+    facts.toolVersion = app::kProgramVersion;
+    facts.date = machine.clock.Today();
+    facts.selectedItem = item;
+    facts.versions = InstalledVersions(dialog.Versions());
+    facts.results = &dialog.Model().results;
+    facts.systemInfoCollected = dialog.SystemInfoCollected();
+    facts.openGLExtensions = dialog.OpenGLExtensions();
+    facts.incidents = gaps;
+    facts.findings = findings;
+    const report::ReportOutcome outcome = report::WriteJsonReport(facts, machine.outputs);
+    if (!outcome.created) {
+      return Fail(programName, L"the report " + outcome.path + L" was not written: " + outcome.reason);
+    }
+    written.push_back(outcome.path);
+  }
+  for (const std::wstring& path : written) WriteLine(stdout, path);
+
+  for (const platform::Incident& gap : gaps) WriteLine(stderr, programName + L": report incomplete: " + gap.text);
+  if (findings) {
+    for (const report::Finding& finding : *findings) WriteLine(stdout, report::FindingLine(finding));
+    if (report::AnyFailed(*findings)) return kExitRequirementsFailed;
+  }
+  return gaps.empty() ? kExitOk : kExitIncomplete;
+}
+
+}  // namespace ui::headless

@@ -1,0 +1,2 @@
+// The dialog logic sits below the main dialog that opens it.
+#include "app/veloinspect_dlg.h"
