@@ -107,26 +107,16 @@ std::wstring FromUtf16(std::u16string_view units) {
   out.reserve(units.size());
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t unit = units[i];
-    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-    if (!high && !low) {
-      out.push_back(static_cast<wchar_t>(unit));
-      continue;
-    }
-    const bool paired = high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
-    if (!paired) {
-      out.push_back(static_cast<wchar_t>(kReplacement));
-      continue;
-    }
-    if constexpr (sizeof(wchar_t) >= 4) {
+    const bool paired = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                        units[i + 1] <= 0xDFFF;
+    if (paired && sizeof(wchar_t) >= 4) {
       const auto cp = 0x10000u + ((static_cast<std::uint32_t>(unit) - 0xD800u) << 10) +
                       (static_cast<std::uint32_t>(units[i + 1]) - 0xDC00u);
       out.push_back(static_cast<wchar_t>(cp));
-    } else {
-      out.push_back(static_cast<wchar_t>(unit));
-      out.push_back(static_cast<wchar_t>(units[i + 1]));
+      ++i;
+      continue;
     }
-    ++i;
+    out.push_back(static_cast<wchar_t>(unit));
   }
   return out;
 }

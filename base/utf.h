@@ -1,7 +1,7 @@
 // Conversions between the program's wide texts and the encodings of the world
 // outside it: UTF-8 (Linux, libxml2, /proc, standard output) and UTF-16 (the
-// registry, PE resources). Malformed input never fails: what is no character
-// becomes U+FFFD, so outside data cannot stop a conversion.
+// registry, PE resources). Malformed input never fails, so outside data cannot
+// stop a conversion.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +20,16 @@ std::string ToUtf8(std::wstring_view text);
 std::wstring FromUtf8(std::string_view utf8);
 
 // UTF-16 code units as the program's wide text. Where wchar_t has 32 bits a
-// surrogate pair becomes one character; an unpaired surrogate becomes U+FFFD
-// everywhere, so that no half character reaches a text.
+// surrogate pair becomes one character. An unpaired surrogate stays the unit
+// it is, as it does in a Windows wide text: a name read from the registry or a
+// resource must find the same thing again when it is handed back, and two
+// names that differ must stay two. The edges towards people (UTF-8, the
+// report's Latin-1) show it as a character that is not there.
 std::wstring FromUtf16(std::u16string_view units);
 
 // The program's wide text as UTF-16 code units: where wchar_t has 32 bits a
-// character beyond U+FFFF becomes a surrogate pair.
+// character beyond U+FFFF becomes a surrogate pair, and an unpaired surrogate
+// that FromUtf16 kept becomes its unit again.
 std::u16string ToUtf16(std::wstring_view text);
 
 // The registry's view of stored bytes as text, whatever the value's type:

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,14 @@ TEST(Text, NumbersAreWrittenAndReadAsPrintfAndStrtodDoInTheCLocale) {
   }
 }
 
+// A wide text of the given code units, surrogates among them: a wide literal
+// cannot name a surrogate.
+std::wstring Units(std::initializer_list<unsigned> units) {
+  std::wstring out;
+  for (const unsigned unit : units) out.push_back(static_cast<wchar_t>(unit));
+  return out;
+}
+
 TEST(Text, FromUtf16LeReadsUnitsUpToTheFirstNul) {
   struct Case {
     const char* name;
@@ -127,12 +137,35 @@ TEST(Text, FromUtf16LeReadsUnitsUpToTheFirstNul) {
       {"odd trailing byte ignored", {'a', 0, 'b'}, L"a"},
       {"empty", {}, L""},
       {"surrogate pair is one character", {0x3D, 0xD8, 0x00, 0xDE, '!', 0}, L"\U0001F600!"},
-      {"lone high surrogate", {0x3D, 0xD8, 'x', 0}, L"\uFFFDx"},
-      {"high surrogate at the end", {'x', 0, 0x3D, 0xD8}, L"x\uFFFD"},
-      {"lone low surrogate", {0x00, 0xDE, 0x3D, 0xD8, 0x00, 0xDE}, L"\uFFFD\U0001F600"},
-      {"high surrogate before the terminator", {0x3D, 0xD8, 0, 0, 0x00, 0xDE}, L"\uFFFD"},
+      {"lone high surrogate", {0x3D, 0xD8, 'x', 0}, Units({0xD83D, 'x'})},
+      {"high surrogate at the end", {'x', 0, 0x3D, 0xD8}, Units({'x', 0xD83D})},
+      {"lone low surrogate", {0x00, 0xDE, 0x3D, 0xD8, 0x00, 0xDE}, Units({0xDE00}) + L"\U0001F600"},
+      {"high surrogate before the terminator", {0x3D, 0xD8, 0, 0, 0x00, 0xDE}, Units({0xD83D})},
   };
   for (const Case& c : cases) EXPECT_EQ(text::FromUtf16Le(c.bytes), c.want) << c.name;
+}
+
+// Names read from the registry or a resource are handed back to find what
+// they name: whatever their units, the way back gives the same units, and
+// different units stay different texts. People see a character that is not
+// there, in UTF-8 as in the report.
+TEST(Text, Utf16UnitsSurviveTheWideTextWhateverTheyAre) {
+  const std::u16string cases[] = {
+      {char16_t(0xD830)},
+      {char16_t(0xD800)},
+      {char16_t(0xDC00)},
+      {char16_t(0xFFFD)},
+      {char16_t(0xDC00), char16_t(0xD800)},
+      {u'a', char16_t(0xD83D), char16_t(0xDE00), char16_t(0xDE00), u'z'},
+      {char16_t(0xDBFF), char16_t(0xDFFF)},
+  };
+  std::set<std::wstring> seen;
+  for (const std::u16string& units : cases) {
+    const std::wstring wide = text::FromUtf16(units);
+    EXPECT_EQ(text::ToUtf16(wide), units) << text::ToUtf8(wide);
+    EXPECT_TRUE(seen.insert(wide).second) << text::ToUtf8(wide);
+  }
+  EXPECT_EQ(text::ToUtf8(text::FromUtf16(u"a\xD830z")), "a\xEF\xBF\xBDz");
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST(PeVersion, TextValuesReadWhateverTheirLengthCounts) {
       {"typed as binary, counted in 16-bit units", 0, fakes::Utf16z(L"Velotrace"), 10, L"Velotrace"},
       {"empty", 1, fakes::Utf16z(L""), 0, L""},
       {"a surrogate pair and an unpaired one", 1, Bytes{0x3D, 0xD8, 0x00, 0xDE, 0x3D, 0xD8, 0x41, 0x00, 0, 0},
-       std::nullopt, L"\U0001F600\uFFFDA"},
+       std::nullopt, L"\U0001F600" + std::wstring(1, static_cast<wchar_t>(0xD83D)) + L"A"},
   };
   for (const Case& c : cases) {
     const fakes::VersionNodeSpec odd{L"CompanyName", c.type, c.value, c.valueLength, {}};
@@ -245,6 +245,23 @@ TEST(PeVersion, TextValuesReadWhateverTheirLengthCounts) {
     EXPECT_EQ(block->QueryString(L"\\StringFileInfo\\040904b0\\CompanyName"), c.want) << c.name;
     EXPECT_EQ(block->QueryString(L"\\StringFileInfo\\040904b0\\ProductName"), L"Inspector") << c.name;
   }
+}
+
+// A string is found by its key's units, as the system compares them: keys
+// that are no characters stay apart and each finds its own text.
+TEST(PeVersion, KeysOfAnyUnitsFindTheirOwnText) {
+  const std::wstring high(1, static_cast<wchar_t>(0xD800));
+  const std::wstring low(1, static_cast<wchar_t>(0xDC00));
+  const std::wstring replacement(1, static_cast<wchar_t>(0xFFFD));
+  const fakes::VersionNodeSpec table{L"040904b0", 1, {}, std::nullopt,
+                                     {fakes::TextNode(high, L"high"), fakes::TextNode(low, L"low"),
+                                      fakes::TextNode(replacement, L"replacement")}};
+  const fakes::VersionNodeSpec root{L"VS_VERSION_INFO", 0, {}, std::nullopt, {{L"StringFileInfo", 1, {}, std::nullopt, {table}}}};
+  const auto block = ReadBlock(fakes::EncodeVersionNode(root));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->QueryString(L"\\StringFileInfo\\040904b0\\" + high), L"high");
+  EXPECT_EQ(block->QueryString(L"\\StringFileInfo\\040904b0\\" + low), L"low");
+  EXPECT_EQ(block->QueryString(L"\\StringFileInfo\\040904b0\\" + replacement), L"replacement");
 }
 
 // The version block lies at the end of the image: a file cut anywhere before

@@ -358,6 +358,51 @@ TEST(WineRegistry, AnswersDiscoveryFromTheFixturePrefix) {
   EXPECT_EQ(tooLong.type, kRegSz);
 }
 
+// Names whose units are no characters (a lone surrogate, U+FFFD itself), as
+// Wine writes them. Each key listed opens itself, each value named is its
+// own: the registry compares units, and so must a name's way through the
+// program's wide texts.
+TEST(WineRegistry, NamesOfAnyUnitsAreListedAndOpenedAsStored) {
+  TempPrefix prefix;
+  prefix.Write("system.reg",
+               "WINE REGISTRY Version 2\n"
+               "[\\xd830]\n\"Which\"=\"lone high\"\n"
+               "[\\xd800]\n\"Which\"=\"d800\"\n"
+               "[\\xdc00]\n\"Which\"=\"dc00\"\n"
+               "[\\xfffd]\n\"Which\"=\"fffd\"\n"
+               "[\\xdc00\\xd800]\n\"Which\"=\"reversed pair\"\n"
+               "[Values]\n\"\\xd800\"=\"a\"\n\"\\xdc00\"=\"b\"\n\"\\xfffd\"=\"c\"\n\"\\xd830\"=\"d\"\n");
+  WineRegistry registry(prefix.dir());
+  RegistryKey root = kNoKey;
+  ASSERT_EQ(registry.OpenKey(RegistryRoot::LocalMachine, L"", RegistryView::Native, root), kRegSuccess);
+  const std::vector<Subkey> subkeys = Enumerate(registry, root);
+  ASSERT_EQ(subkeys.size(), 6u);
+  std::vector<std::wstring> which;
+  for (const Subkey& subkey : subkeys) {
+    if (subkey.name == L"Values") continue;
+    RegistryKey key = kNoKey;
+    ASSERT_EQ(registry.OpenSubKey(root, subkey.name, RegistryView::Native, key), kRegSuccess);
+    std::vector<std::uint8_t> data;
+    std::uint32_t type = 0;
+    EXPECT_EQ(registry.QueryValue(key, L"Which", 520, data, type), kRegSuccess);
+    which.push_back(text::FromUtf16Le(data));
+    EXPECT_EQ(registry.CloseKey(key), kRegSuccess);
+    // The full path from the root finds the same key.
+    EXPECT_EQ(ReadText(registry, RegistryRoot::LocalMachine, subkey.name, RegistryView::Native, L"Which"),
+              which.back());
+  }
+  EXPECT_EQ(which, (std::vector<std::wstring>{L"lone high", L"d800", L"dc00", L"fffd", L"reversed pair"}));
+  EXPECT_EQ(registry.CloseKey(root), kRegSuccess);
+
+  const auto unit = [](unsigned u) { return std::wstring(1, static_cast<wchar_t>(u)); };
+  const std::vector<std::pair<std::wstring, std::wstring>> values = {
+      {unit(0xD800), L"a"}, {unit(0xDC00), L"b"}, {unit(0xFFFD), L"c"}, {unit(0xD830), L"d"}};
+  for (const auto& [name, want] : values) {
+    EXPECT_EQ(ReadText(registry, RegistryRoot::LocalMachine, L"Values", RegistryView::Native, name), want)
+        << text::ToUtf8(want);
+  }
+}
+
 TEST(WineRegistry, ReturnsTheStoredBytesOfEveryType) {
   WineRegistry registry(kFixturePrefix);
   const std::wstring x9 = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VeloTrace X9";

@@ -1451,6 +1451,24 @@ TEST(MountedVolumes, OneVolumePerFileSystem) {
   EXPECT_EQ(points, (std::vector<std::string>{"/", "/boot/efi", "/srv/projects", "/mnt/cad"}));
 }
 
+// A mount point whose name is no UTF-8 (a Latin-1 system's "\xe4") shows as
+// text with a character that is not there; its figures are still asked of
+// the mount point itself, whichever question asks for them.
+TEST(MountedVolumes, FiguresOfAMountPointWhoseNameIsNoUtf8) {
+  Tree tree;
+  tree.Write("proc/self/mounts", "/dev/sdb1 /media/Fotos\xe4 vfat rw 0 0\n/dev/sdc1 /media/Fotos vfat rw 0 0\n");
+  const auto calls = std::make_shared<FakeCalls>();
+  calls->spaces[tree.Root() / "media/Fotos\xe4"] = {1000, 600};
+  calls->spaces[tree.Root() / "media/Fotos"] = {2000, 700};
+  WqlEngine engine(MakeLinuxClasses(tree.Root(), calls));
+  EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_LogicalDisk", L"Size").values,
+            (std::vector<WmiValue>{Str(L"1000"), Str(L"2000")}));
+  EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_LogicalDisk WHERE DriveType = 3", L"FreeSpace").values,
+            (std::vector<WmiValue>{Str(L"600"), Str(L"700")}));
+  EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_Volume WHERE DriveType = 3", L"Capacity").values,
+            (std::vector<WmiValue>{Str(L"1000"), Str(L"2000")}));
+}
+
 // An ARM server without sysfs topology, cpufreq or firmware tables, whose
 // /proc/cpuinfo names no model.
 TEST(LinuxClassesOnArm, NamesTheCoreFromItsPartNumber) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "base/utf.h"
+
 namespace platform::linux_backend {
 
 namespace {
@@ -164,24 +166,17 @@ bool KeyEquals(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) { return fold(x) == fold(y); });
 }
 
-// UTF-16LE up to the first NUL or the end; unpaired surrogates become U+FFFD.
+// UTF-16LE up to the first NUL or the end, kept whole: a string's key is
+// what it is found by.
 std::wstring DecodeUtf16(std::span<const std::uint8_t> bytes) {
-  std::wstring out;
-  const std::size_t units = bytes.size() / 2;
-  for (std::size_t i = 0; i < units; ++i) {
-    const char32_t unit = Le16(bytes, i * 2);
+  std::u16string units;
+  const std::size_t count = bytes.size() / 2;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto unit = static_cast<char16_t>(Le16(bytes, i * 2));
     if (unit == 0) break;
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
-      const char32_t low = Le16(bytes, (i + 1) * 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        out.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
-        ++i;
-        continue;
-      }
-    }
-    out.push_back(unit >= 0xD800 && unit <= 0xDFFF ? L'\uFFFD' : static_cast<wchar_t>(unit));
+    units.push_back(unit);
   }
-  return out;
+  return text::FromUtf16(units);
 }
 
 // Offsets inside the block are aligned to 32 bits from the block's start.

@@ -55,6 +55,7 @@ std::vector<Instance> LogicalDiskClass::Read(bool withSpace) const {
   const std::vector<PropertySpec> properties = Properties();
   std::vector<Instance> instances;
   for (const MountedVolume& volume : ReadMountedVolumes(root_, withSpace ? spaces_.get() : nullptr)) {
+    spaces_->Remember(root_, volume.mountPoint);
     const bool network = volume.driveType == DriveType::Network;
     InstanceBuilder instance(properties);
     instance.Text(L"DeviceID", volume.mountPoint)

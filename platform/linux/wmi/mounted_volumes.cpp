@@ -73,11 +73,22 @@ std::optional<VolumeSpace> VolumeSpaces::Of(const fs::path& mountPoint) const {
   return known.space;
 }
 
+void VolumeSpaces::Remember(const fs::path& root, const std::string& mountPoint) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  pathOfText_[text::FromUtf8(mountPoint)] = UnderRoot(root, mountPoint);
+}
+
 std::optional<VolumeSpace> VolumeSpaces::OfInstance(const fs::path& root, const Instance& instance,
                                                     const std::wstring& mountPointProperty) const {
   const auto mountPoint = instance.find(mountPointProperty);
   if (mountPoint == instance.end() || mountPoint->second.type != WmiValue::Type::String) return std::nullopt;
-  return Of(UnderRoot(root, text::ToUtf8(mountPoint->second.text)));
+  fs::path path;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto remembered = pathOfText_.find(mountPoint->second.text);
+    path = remembered != pathOfText_.end() ? remembered->second : UnderRoot(root, text::ToUtf8(mountPoint->second.text));
+  }
+  return Of(path);
 }
 
 std::vector<MountedVolume> ReadMountedVolumes(const fs::path& root, const VolumeSpaces* spaces) {

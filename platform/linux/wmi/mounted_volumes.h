@@ -45,6 +45,11 @@ class VolumeSpaces {
  public:
   explicit VolumeSpaces(std::shared_ptr<const SystemCalls> calls) : calls_(std::move(calls)) {}
   std::optional<VolumeSpace> Of(const std::filesystem::path& mountPoint) const;
+  // A mount point is bytes to the kernel, and an instance shows it as text,
+  // which cannot hold a byte that is no UTF-8 ("/media/Fotos\xe4" of an old
+  // Latin-1 system). The classes remember each volume's own path by the
+  // text its instances show, so that its figures are asked of that path.
+  void Remember(const std::filesystem::path& root, const std::string& mountPoint) const;
   // Of the mount point an instance names in the property, below the root.
   std::optional<VolumeSpace> OfInstance(const std::filesystem::path& root, const Instance& instance,
                                         const std::wstring& mountPointProperty) const;
@@ -57,6 +62,7 @@ class VolumeSpaces {
   std::shared_ptr<const SystemCalls> calls_;
   mutable std::mutex mutex_;
   mutable std::map<std::filesystem::path, Known> known_;
+  mutable std::map<std::wstring, std::filesystem::path> pathOfText_;
 };
 
 // The file systems in the order of the mount table, each once: a mount

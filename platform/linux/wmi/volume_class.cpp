@@ -35,6 +35,7 @@ std::vector<Instance> VolumeClass::Read(bool withSpace) const {
   const std::vector<PropertySpec> properties = Properties();
   std::vector<Instance> instances;
   for (const MountedVolume& volume : ReadMountedVolumes(root_, withSpace ? spaces_.get() : nullptr)) {
+    spaces_->Remember(root_, volume.mountPoint);
     if (volume.driveType == DriveType::Network) continue;
     InstanceBuilder instance(properties);
     // DriveLetter stays NULL: Windows leaves it so for a volume without a
