@@ -16,6 +16,10 @@ std::wstring LowerAscii(std::wstring s);
 // Raises a-z and leaves every other character as it is.
 std::wstring UpperAscii(std::wstring s);
 
+// Whether the texts are equal when A-Z are lowered, without a copy of either:
+// the registry's and the resources' way of comparing names.
+bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b);
+
 // The 32-bit code as eight lower-case hexadecimal digits ("%08.8lx").
 std::wstring Hex8(std::uint32_t code);
 

@@ -25,6 +25,7 @@ using namespace platform;
 using platform::linux_backend::FileTimeFromUnix;
 using platform::linux_backend::ParseRegistryHive;
 using platform::linux_backend::RegistryHiveKey;
+using platform::linux_backend::RegistryHiveValue;
 using platform::linux_backend::WineRegistry;
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::string_view_literals;
@@ -193,6 +194,7 @@ TEST(RegistryHive, SkipsMalformedValueLinesAndKeepsTheRest) {
       {"str form without quotes", R"("bad"=str(2):abc)"},
       {"text after a continuation mark", R"("bad"=hex:01,\ 02)"},
       {"continuation broken by a value line", "\"bad\"=hex:01,\\\n\"other\"=\"x\""},
+      {"continued value before", "\"long\"=hex:01,\\\n  02,\\\n\n\"bad\"=hex:0g"},
   };
   for (const Case& c : cases) {
     const auto hive = ParseRegistryHive("[K] 0\n" + c.line + "\n\"after\"=\"ok\"\n");
@@ -202,6 +204,13 @@ TEST(RegistryHive, SkipsMalformedValueLinesAndKeepsTheRest) {
     const auto after = key->FindValue(L"after");
     ASSERT_TRUE(after) << c.name;
     EXPECT_EQ(after->data, Utf16z(u"ok")) << c.name;
+    // A lookup decodes only the data of the name it asks for; it must find
+    // what reading every value finds.
+    for (const RegistryHiveValue& value : key->Values()) {
+      const auto found = key->FindValue(value.name);
+      ASSERT_TRUE(found) << c.name;
+      EXPECT_EQ(found->data, value.data) << c.name;
+    }
   }
 }
 

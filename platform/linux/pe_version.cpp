@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/text.h"
 #include "base/utf.h"
 
 namespace platform::linux_backend {
@@ -161,10 +162,6 @@ std::optional<FileRange> WalkResources(const ImageView& view, std::uint32_t root
 
 // ---- Parsing the block ----
 
-bool KeyEquals(std::wstring_view a, std::wstring_view b) {
-  const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) { return fold(x) == fold(y); });
-}
 
 // UTF-16LE up to the first NUL or the end, kept whole: a string's key is
 // what it is found by.
@@ -221,7 +218,7 @@ class BlockParser {
     }
 
     const Kind childKind = kind == Kind::Table ? Kind::String
-                           : depth == 1 && KeyEquals(node.key, L"StringFileInfo") ? Kind::Table
+                           : depth == 1 && text::EqualsIgnoringAsciiCase(node.key, L"StringFileInfo") ? Kind::Table
                                                                                  : Kind::Plain;
     std::size_t child = Align4(valueStart + declared);
     while (depth + 1 < kMaxDepth && nodes_ < kMaxNodes && child < end) {
@@ -282,7 +279,7 @@ const VersionNode* FindSubBlock(const VersionNode& root, std::wstring_view subBl
     at = next + 1;
     if (component.empty()) continue;
     const auto it = std::find_if(node->children.begin(), node->children.end(),
-                                 [&](const VersionNode& child) { return KeyEquals(child.key, component); });
+                                 [&](const VersionNode& child) { return text::EqualsIgnoringAsciiCase(child.key, component); });
     if (it == node->children.end()) return nullptr;
     node = &*it;
   }

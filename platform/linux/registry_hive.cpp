@@ -244,14 +244,18 @@ bool ParseValueData(std::string_view line, std::size_t pos, HiveLines& reader, R
   return false;
 }
 
-// `"name"=data` or `@=data`.
-bool ParseValueLine(std::string_view line, HiveLines& reader, RegistryHiveValue& value) {
-  std::size_t pos = 1;
-  if (line.front() == '"') {
-    std::u16string units;
-    if (!ParseEscaped(line, pos, '"', units)) return false;
-    value.name = text::FromUtf16(units);
-  }
+// The name of `"name"=data` or `@=data`, and where what follows it starts.
+bool ParseValueName(std::string_view line, std::wstring& name, std::size_t& pos) {
+  pos = 1;
+  if (line.front() != '"') return true;
+  std::u16string units;
+  if (!ParseEscaped(line, pos, '"', units)) return false;
+  name = text::FromUtf16(units);
+  return true;
+}
+
+// What follows a value's name: `=data`.
+bool ParseValueRest(std::string_view line, std::size_t pos, HiveLines& reader, RegistryHiveValue& value) {
   while (pos < line.size() && IsSpace(line[pos])) ++pos;
   if (pos >= line.size() || line[pos] != '=') return false;
   ++pos;
@@ -304,9 +308,6 @@ std::uint64_t NameHash(std::uint32_t parent, std::u16string_view name) {
   return hash ^ (hash >> 29);
 }
 
-bool SameValueName(const std::wstring& a, std::wstring_view b) {
-  return a.size() == b.size() && text::LowerAscii(a) == text::LowerAscii(std::wstring(b));
-}
 
 }  // namespace
 
@@ -452,7 +453,8 @@ void RegistryHive::Index() {
   sections_.shrink_to_fit();
 }
 
-void RegistryHive::ReadValues(std::uint32_t id, const std::function<void(RegistryHiveValue&&)>& take) const {
+void RegistryHive::ReadValues(std::uint32_t id, std::optional<std::wstring_view> only,
+                              const std::function<void(RegistryHiveValue&&)>& take) const {
   for (std::uint32_t at = keys_[id].firstSection; at != kNone; at = sections_[at].next) {
     const Section& section = sections_[at];
     // The reader runs over the whole text, so that a value continued onto a
@@ -463,7 +465,12 @@ void RegistryHive::ReadValues(std::uint32_t id, const std::function<void(Registr
       line = TrimLeft(line);
       if (line.empty() || (line.front() != '@' && line.front() != '"')) continue;
       RegistryHiveValue value;
-      if (ParseValueLine(line, reader, value)) take(std::move(value));
+      std::size_t pos = 0;
+      if (!ParseValueName(line, value.name, pos)) continue;
+      // The data of another value is not decoded: the lines that continue
+      // it start with a digit or are blank, which this loop skips as well.
+      if (only && !text::EqualsIgnoringAsciiCase(value.name, *only)) continue;
+      if (ParseValueRest(line, pos, reader, value)) take(std::move(value));
     }
   }
 }
@@ -482,9 +489,9 @@ std::optional<RegistryHiveKey> RegistryHiveKey::FindSubkey(std::wstring_view sub
 
 std::vector<RegistryHiveValue> RegistryHiveKey::Values() const {
   std::vector<RegistryHiveValue> values;
-  hive->ReadValues(id, [&values](RegistryHiveValue&& value) {
+  hive->ReadValues(id, std::nullopt, [&values](RegistryHiveValue&& value) {
     for (RegistryHiveValue& earlier : values) {
-      if (SameValueName(earlier.name, value.name)) {
+      if (text::EqualsIgnoringAsciiCase(earlier.name, value.name)) {
         earlier = std::move(value);
         return;
       }
@@ -496,9 +503,7 @@ std::vector<RegistryHiveValue> RegistryHiveKey::Values() const {
 
 std::optional<RegistryHiveValue> RegistryHiveKey::FindValue(std::wstring_view valueName) const {
   std::optional<RegistryHiveValue> found;
-  hive->ReadValues(id, [&](RegistryHiveValue&& value) {
-    if (SameValueName(value.name, valueName)) found = std::move(value);
-  });
+  hive->ReadValues(id, valueName, [&found](RegistryHiveValue&& value) { found = std::move(value); });
   return found;
 }
 

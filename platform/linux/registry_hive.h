@@ -90,7 +90,9 @@ class RegistryHive {
   std::uint32_t Obtain(std::uint32_t parent, std::u16string_view name, bool& created);
   void Grow();
   void Index();
-  void ReadValues(std::uint32_t id, const std::function<void(RegistryHiveValue&&)>& take) const;
+  // The values of a key in file order, or only those of one name.
+  void ReadValues(std::uint32_t id, std::optional<std::wstring_view> only,
+                  const std::function<void(RegistryHiveValue&&)>& take) const;
 
   std::string text_;
   std::vector<Key> keys_;

@@ -116,6 +116,14 @@ std::filesystem::path FindWinePrefix() {
 WineRegistry::WineRegistry(std::filesystem::path prefix, Incidents* incidents)
     : prefix_(std::move(prefix)), incidents_(incidents) {}
 
+WineRegistry::WineRegistry(std::unique_ptr<RegistryHive> machine, std::unique_ptr<RegistryHive> user)
+    : incidents_(nullptr) {
+  machine_.loaded = true;
+  machine_.hive = std::move(machine);
+  user_.loaded = true;
+  user_.hive = std::move(user);
+}
+
 WineRegistry::Hive& WineRegistry::HiveOf(RegistryRoot root) {
   return root == RegistryRoot::LocalMachine ? machine_ : user_;
 }

@@ -24,6 +24,9 @@ class WineRegistry final : public Registry {
   // Nothing is read until a key of a hive is first opened. A hive file that
   // is there but cannot be read is noted in `incidents`, when given.
   explicit WineRegistry(std::filesystem::path prefix, Incidents* incidents = nullptr);
+  // Over hives already read: the machine's and the user's, either of which
+  // may be missing.
+  WineRegistry(std::unique_ptr<RegistryHive> machine, std::unique_ptr<RegistryHive> user);
   WineRegistry(const WineRegistry&) = delete;
   WineRegistry& operator=(const WineRegistry&) = delete;
 

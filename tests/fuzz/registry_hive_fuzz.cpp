@@ -1,116 +1,64 @@
-// Fuzzes the registry file parser and the registry backend over it: the bytes
-// become a prefix's system.reg, and every key of the parsed tree is opened,
-// enumerated and has every value queried through the backend, which must
-// answer exactly what the tree holds.
-#include <unistd.h>
-
+// Fuzzes the registry file parser. The bytes are indexed once, as a prefix's
+// system.reg, and the walk holds the tree to the promises the program relies
+// on; each check reads what the index holds or one key's lines, so the work
+// grows with the input alone:
+// - a key listed by its parent is found by that name in another case, and is
+//   that key, so no two subkeys of a key share a name, whatever the units of
+//   their names;
+// - the values listed have different names, and the last of them is found by
+//   its name in another case with its own type and bytes;
+// - no key lies deeper than the registry allows.
+// registry_backend_fuzz asks the same tree through the registry backend.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "fakes/temp_dir.h"
 #include "base/text.h"
-#include "base/utf.h"
 #include "platform/linux/registry_hive.h"
-#include "platform/linux/registry_linux.h"
 
 namespace {
 
-using namespace platform;
 using platform::linux_backend::RegistryHiveKey;
-
-struct Workspace {
-  fakes::TempDir scratch{"veloinspect-fuzz"};
-  const std::filesystem::path& dir = scratch.Path();
-};
+using platform::linux_backend::RegistryHiveValue;
 
 void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-// A key of the tree and the backend's handle for it. Below a link the handle
-// stands for the link's target, so there the answers are only exercised.
-struct Visit {
-  RegistryHiveKey node;
-  RegistryKey key;
-  bool belowLink;
-  std::size_t depth;
-};
-
-void CheckValues(Registry& registry, const Visit& visit) {
-  for (const auto& value : visit.node.Values()) {
-    std::vector<std::uint8_t> data;
-    std::uint32_t type = 0;
-    const long status = registry.QueryValue(visit.key, value.name, SIZE_MAX, data, type);
-    text::FromUtf16Le(data);
-    if (!value.data.empty()) {
-      std::vector<std::uint8_t> cut{1};
-      const long tooShort = registry.QueryValue(visit.key, value.name, value.data.size() - 1, cut, type);
-      if (!visit.belowLink) Check(tooShort == kRegMoreData && cut.empty());
-    }
-    if (visit.belowLink) continue;
-    Check(status == kRegSuccess && data == value.data && type == value.type);
-  }
-}
-
-void CheckSubkeys(Registry& registry, const Visit& visit) {
-  const std::size_t count = visit.node.SubkeyCount();
-  for (std::uint32_t i = 0; i <= count; ++i) {
-    std::wstring name;
-    FileTime lastWrite = 0;
-    const long status = registry.EnumKey(visit.key, i, 1u << 20, name, lastWrite);
-    if (visit.belowLink) continue;
-    if (i == count) {
-      Check(status == kRegNoMoreItems);
-    } else {
-      const RegistryHiveKey subkey = visit.node.Subkey(i);
-      Check(status == kRegSuccess && name == subkey.name && lastWrite == subkey.lastWrite);
-    }
-  }
+void CheckValues(const RegistryHiveKey& key) {
+  const std::vector<RegistryHiveValue> values = key.Values();
+  std::set<std::wstring> names;
+  for (const RegistryHiveValue& value : values) Check(names.insert(text::LowerAscii(value.name)).second);
+  if (values.empty()) return;
+  const RegistryHiveValue& last = values.back();
+  const std::optional<RegistryHiveValue> found = key.FindValue(text::UpperAscii(last.name));
+  Check(found && found->name == last.name && found->data == last.data && found->type == last.type);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Workspace workspace;
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream file(workspace.dir / "system.reg", std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-  const auto hive = linux_backend::ParseRegistryHive(std::string(text));
-  linux_backend::WineRegistry registry(workspace.dir);
-
-  RegistryKey rootKey = kNoKey;
-  Check(registry.OpenKey(RegistryRoot::LocalMachine, L"", RegistryView::Native, rootKey) == kRegSuccess);
-  std::vector<Visit> pending{{hive->Root(), rootKey, false, 0}};
+  const auto hive =
+      platform::linux_backend::ParseRegistryHive(std::string(reinterpret_cast<const char*>(data), size));
+  struct Visit {
+    RegistryHiveKey node;
+    std::size_t depth;
+  };
+  std::vector<Visit> pending{{hive->Root(), 0}};
   while (!pending.empty()) {
     const Visit visit = pending.back();
     pending.pop_back();
-    Check(visit.depth <= linux_backend::kMaxHiveDepth);
-    CheckValues(registry, visit);
-    CheckSubkeys(registry, visit);
+    Check(visit.depth <= platform::linux_backend::kMaxHiveDepth);
+    CheckValues(visit.node);
     for (std::size_t i = 0; i < visit.node.SubkeyCount(); ++i) {
-      const RegistryHiveKey child = visit.node.Subkey(i);
-      const std::optional<RegistryHiveKey> found = visit.node.FindSubkey(text::LowerAscii(child.name));
-      Check(found && found->id == child.id);
-      RegistryKey other = kNoKey;
-      if (registry.OpenSubKey(visit.key, child.name, RegistryView::Wow64_32, other) == kRegSuccess) {
-        Check(registry.CloseKey(other) == kRegSuccess);
-      }
-      RegistryKey key = kNoKey;
-      const bool belowLink = visit.belowLink || child.isLink;
-      const long status = registry.OpenSubKey(visit.key, child.name, RegistryView::Native, key);
-      if (!belowLink) Check(status == kRegSuccess);
-      if (status == kRegSuccess) pending.push_back({child, key, belowLink, visit.depth + 1});
+      RegistryHiveKey child = visit.node.Subkey(i);
+      const std::optional<RegistryHiveKey> found = visit.node.FindSubkey(text::UpperAscii(child.name));
+      Check(found && found->id == child.id && found->name == child.name);
+      pending.push_back({std::move(child), visit.depth + 1});
     }
-    Check(registry.CloseKey(visit.key) == kRegSuccess);
-    Check(registry.CloseKey(visit.key) == kRegInvalidHandle);
   }
   return 0;
 }
