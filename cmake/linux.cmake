@@ -6,7 +6,12 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl opengl)
 
 add_library(veloinspect_platform STATIC
   platform/x86_cpu.cpp
-  platform/driver_probe.cpp
+  platform/driver_probe/probe_lines.cpp
+  platform/driver_probe/copies.cpp
+  platform/driver_probe/opengl_probe.cpp
+  platform/driver_probe/opencl_probe.cpp
+  platform/driver_probe/display_probe.cpp
+  platform/driver_probe/driver_probes.cpp
   platform/linux/child_process_linux.cpp
   platform/linux/meminfo.cpp
   platform/linux/memory_linux.cpp
@@ -21,6 +26,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/xml_reader_linux.cpp
   platform/linux/process_linux.cpp
   platform/linux/host_platform_linux.cpp
+  platform/linux/registry_file_lines.cpp
   platform/linux/registry_hive.cpp
   platform/linux/registry_linux.cpp
   platform/linux/pe_version.cpp
@@ -59,7 +65,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/wmi/wql_engine.cpp)
 # The backend's own headers are its business; its tests see them through
 # veloinspect_platform_internals.
-veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/linux HEADERS platform/x86_cpu.h platform/driver_probe.h
+veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/linux platform/driver_probe HEADERS platform/x86_cpu.h
   platform/time_bounds.h)
 target_link_libraries(veloinspect_platform PUBLIC veloinspect_platform_api
   PRIVATE veloinspect_base PkgConfig::LIBXML2 PkgConfig::XRANDR PkgConfig::EGL ${CMAKE_DL_LIBS})

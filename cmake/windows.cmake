@@ -30,10 +30,15 @@ add_library(veloinspect_platform STATIC
   platform/windows/opengl_windows.cpp
   platform/windows/opencl_windows.cpp
   platform/windows/child_process_windows.cpp
-  platform/driver_probe.cpp
+  platform/driver_probe/probe_lines.cpp
+  platform/driver_probe/copies.cpp
+  platform/driver_probe/opengl_probe.cpp
+  platform/driver_probe/opencl_probe.cpp
+  platform/driver_probe/display_probe.cpp
+  platform/driver_probe/driver_probes.cpp
   platform/x86_cpu.cpp)
-veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/windows HEADERS platform/x86_cpu.h
-  platform/driver_probe.h platform/time_bounds.h)
+veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/windows platform/driver_probe HEADERS platform/x86_cpu.h
+  platform/time_bounds.h)
 target_link_libraries(veloinspect_platform PUBLIC veloinspect_platform_api
   PRIVATE veloinspect_base xmllite shlwapi ole32 oleaut32 wbemuuid uuid version advapi32 opengl32 gdi32 user32)
 add_library(veloinspect_platform_internals INTERFACE)

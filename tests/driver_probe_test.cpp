@@ -9,7 +9,7 @@
 
 #include "fakes/fake_machine.h"
 #include "fakes/fake_system.h"
-#include "platform/driver_probe.h"
+#include "platform/driver_probe/driver_probes.h"
 #include "sysinfo/graphics_probes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/driver_probe.h"
+#include "platform/driver_probe/driver_probes.h"
 #include "platform/linux/child_process_linux.h"
 #include "platform/linux/clock_linux.h"
 #include "platform/linux/display_linux.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver_probe.h"
+#include "platform/driver_probe/copies.h"
 
 namespace platform::windows_backend {
 

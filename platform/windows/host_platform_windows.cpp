@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/driver_probe.h"
+#include "platform/driver_probe/driver_probes.h"
 #include "platform/platform.h"
 #include "platform/windows/child_process_windows.h"
 #include "platform/windows/clock_windows.h"
