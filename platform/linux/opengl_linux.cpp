@@ -5,8 +5,10 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/utf.h"
@@ -91,30 +93,6 @@ OpenedDisplay OpenDisplay() {
 
 }  // namespace
 
-// The display once it is initialised; a failed initialisation is tried
-// again at the next question.
-struct EglOpenGL::Display {
-  EGLDisplay display = EGL_NO_DISPLAY;
-  const char* platform = nullptr;
-  EGLint major = 0;
-  EGLint minor = 0;
-
-  ~Display() {
-    if (display != EGL_NO_DISPLAY) eglTerminate(display);
-  }
-
-  bool Initialize() {
-    if (display != EGL_NO_DISPLAY) return true;
-    const OpenedDisplay opened = OpenDisplay();
-    if (opened.display == EGL_NO_DISPLAY) return false;
-    display = opened.display;
-    platform = opened.platform;
-    major = opened.major;
-    minor = opened.minor;
-    return true;
-  }
-};
-
 namespace {
 
 // One current context and what it was made from. The destructor takes it
@@ -177,6 +155,32 @@ class EglContext {
 
 }  // namespace
 
+// The display once it is initialised, and the context once it is current;
+// a failed step is tried again at the next question.
+struct EglOpenGL::Display {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  const char* platform = nullptr;
+  EGLint major = 0;
+  EGLint minor = 0;
+  std::unique_ptr<EglContext> context;
+
+  ~Display() {
+    context.reset();
+    if (display != EGL_NO_DISPLAY) eglTerminate(display);
+  }
+
+  bool Initialize() {
+    if (display != EGL_NO_DISPLAY) return true;
+    const OpenedDisplay opened = OpenDisplay();
+    if (opened.display == EGL_NO_DISPLAY) return false;
+    display = opened.display;
+    platform = opened.platform;
+    major = opened.major;
+    minor = opened.minor;
+    return true;
+  }
+};
+
 EglOpenGL::EglOpenGL() : display_(std::make_unique<Display>()) {}
 
 EglOpenGL::~EglOpenGL() = default;
@@ -189,9 +193,12 @@ GlAnswer EglOpenGL::GetString(std::uintptr_t, std::uint32_t name) {
     answer.failure = GlFailure::DeviceContext;
     return answer;
   }
-  EglContext context(display_->display, display_->major, display_->minor);
-  answer.failure = context.MakeCurrent();
-  if (answer.failure != GlFailure::None) return answer;
+  if (!display_->context) {
+    auto context = std::make_unique<EglContext>(display_->display, display_->major, display_->minor);
+    answer.failure = context->MakeCurrent();
+    if (answer.failure != GlFailure::None) return answer;
+    display_->context = std::move(context);
+  }
   const GLubyte* text = glGetString(static_cast<GLenum>(name));
   answer.error = glGetError();
   if (text != nullptr) answer.text = text::FromUtf8(reinterpret_cast<const char*>(text));

@@ -19,8 +19,8 @@ class EglOpenGL final : public OpenGL {
 
   // Makes a compatibility-profile context on the display's platform
   // (Wayland, else X11, else Mesa's surfaceless; the default display where
-  // EGL has no platforms), asks the string, and releases the context again.
-  // The window handle is not needed.
+  // EGL has no platforms) and asks the string; the context stays current for
+  // the next string. The window handle is not needed.
   // Failures map onto the Windows steps: display or initialisation
   // DeviceContext, configuration ChoosePixelFormat, pbuffer SetPixelFormat,
   // context CreateContext, making it current MakeCurrent.
@@ -32,9 +32,10 @@ class EglOpenGL final : public OpenGL {
   std::string Platform() const;
 
  private:
-  // The display stays initialised from the first question to the end: Mesa
-  // loads and sets up its driver at every initialisation, which costs ten
-  // times what a context does.
+  // The display stays initialised, and the context current, from the first
+  // question to the end: Mesa loads and sets up its driver at every
+  // initialisation, and a context costs llvmpipe several milliseconds, while
+  // the strings a context gives do not change.
   struct Display;
   std::unique_ptr<Display> display_;
 };
