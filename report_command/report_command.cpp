@@ -34,8 +34,9 @@ namespace {
 #endif
 
 const wchar_t* const kUsage =
-    L"Usage: %PROGRAM% [--version NAME] [--output DIR] [--format FORMATS] [--check FILE]" VELOINSPECT_ROOT_SYNOPSIS L"\n"
-    L"       %PROGRAM% --list | --help\n"
+    L"Usage: %PROGRAM% [--installation NAME] [--output DIR] [--format FORMATS] [--check FILE]"
+    VELOINSPECT_ROOT_SYNOPSIS L"\n"
+    L"       %PROGRAM% --list | --help | --version\n"
     L"\n"
     L"Writes the Velotrace Inspector summary report without opening a window:\n"
     L"reads config.xml beside the program, finds the installed Velotrace versions,\n"
@@ -43,7 +44,8 @@ const wchar_t* const kUsage =
     L"writes \"Velotrace Inspector summary for <version>.txt\" - the same file, byte\n"
     L"for byte, that the windowed program's \"Create report\" writes.\n"
     L"\n"
-    L"  --version NAME    the installed version to report on, as the version list\n"
+    L"  --installation NAME\n"
+    L"                    the installed version to report on, as the version list\n"
     L"                    names it (letter case does not matter); by default the\n"
     L"                    last installed version\n"
     L"  --output DIR      the folder to write the report into; by default the\n"
@@ -55,7 +57,8 @@ const wchar_t* const kUsage =
     L"                    and print a line for each: PASS, FAIL or WARN\n"
     VELOINSPECT_ROOT_OPTION
     L"  --list            list the installed versions (* marks the default) and stop\n"
-    L"  --help            show this text and stop\n"
+    L"  -h, --help        show this text and stop\n"
+    L"  --version         show the program's name and version and stop\n"
     L"\n"
     L"The path of each report written is printed on standard output; problems are\n"
     L"reported on standard error. The exit status is 0 when the report was\n"
@@ -77,7 +80,7 @@ class StderrConsole final : public platform::Console {
 };
 
 struct Options {
-  std::optional<std::wstring> version;
+  std::optional<std::wstring> installation;
   std::optional<std::wstring> output;
   std::optional<std::wstring> format;
   std::optional<std::wstring> check;
@@ -86,6 +89,7 @@ struct Options {
   bool json = false;
   bool list = false;
   bool help = false;
+  bool version = false;
 };
 
 // "text", "json" or both, parted by a comma, in any order.
@@ -126,8 +130,13 @@ std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments
       options.help = true;
     } else if (argument == L"--list") {
       options.list = true;
-    } else if (argument == L"--version" || argument.rfind(L"--version=", 0) == 0) {
-      value(L"--version", options.version);
+    } else if (argument == L"--version") {
+      options.version = true;
+    } else if (argument.rfind(L"--version=", 0) == 0) {
+      // Earlier versions of the command chose the installation with it.
+      error = L"--version takes no value; the installation is chosen with --installation NAME";
+    } else if (argument == L"--installation" || argument.rfind(L"--installation=", 0) == 0) {
+      value(L"--installation", options.installation);
     } else if (argument == L"--output" || argument.rfind(L"--output=", 0) == 0) {
       value(L"--output", options.output);
     } else if (argument == L"--format" || argument.rfind(L"--format=", 0) == 0) {
@@ -141,8 +150,10 @@ std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments
     } else if (argument == L"--root" || argument.rfind(L"--root=", 0) == 0) {
       value(L"--root", options.root);
 #endif
+    } else if (argument.rfind(L"-", 0) == 0) {
+      error = L"unknown option '" + argument + L"'";
     } else {
-      error = L"unknown argument: " + argument;
+      error = L"unexpected argument '" + argument + L"'";
     }
     if (!error.empty()) return std::nullopt;
   }
@@ -230,12 +241,18 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
   std::wstring error;
   const std::optional<Options> options = ParseArguments(arguments, error);
   if (!options) {
+    // One line that says what is wrong, as command-line tools do, rather
+    // than the whole help burying it.
     WriteLine(stderr, programName + L": " + error);
-    WriteLine(stderr, Usage(programName));
+    WriteLine(stderr, L"Try '" + programName + L" --help' for more information.");
     return kExitUsage;
   }
   if (options->help) {
     WriteLine(stdout, Usage(programName));
+    return kExitOk;
+  }
+  if (options->version) {
+    WriteLine(stdout, programName + L" (VeloInspect) " + app::kProgramVersion);
     return kExitOk;
   }
 
@@ -297,15 +314,15 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     return kExitOk;
   }
 
-  if (options->version) {
+  if (options->installation) {
     int chosen = -1;
     for (int i = 0; i < selector.GetCount() && chosen < 0; ++i) {
-      if (text::LowerAscii(selector.GetItemText(i)) == text::LowerAscii(*options->version)) chosen = i;
+      if (text::LowerAscii(selector.GetItemText(i)) == text::LowerAscii(*options->installation)) chosen = i;
     }
     if (chosen < 0) {
       std::wstring installed;
       for (int i = 0; i < selector.GetCount(); ++i) installed += (i ? L", " : L"") + selector.GetItemText(i);
-      return Fail(programName, L"no installed Velotrace version is named \"" + *options->version + L"\" (installed: " +
+      return Fail(programName, L"no installed Velotrace version is named \"" + *options->installation + L"\" (installed: " +
                                    (installed.empty() ? L"none" : installed) + L")");
     }
     if (chosen != selector.GetCurSel()) {

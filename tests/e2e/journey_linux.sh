@@ -98,17 +98,36 @@ exit_status() {
   [[ "$status" == "$want" ]]
 }
 check "--help documents the options" \
-  bash -c "'$command' --help | grep -q -- '--version NAME' && '$command' --help | grep -q -- '--output DIR'"
+  bash -c "'$command' --help | grep -q -- '--installation NAME' && '$command' --help | grep -q -- '--output DIR'"
 check "--list names the versions and marks the default" \
   cmp <("$command" --list 2>/dev/null) <(printf '  velotrace 2023\n* velotrace 2024\n  velotrace 2024 for solidworks\n')
 mkdir -p "$work/addin"
-check "--version chooses another version, whatever its letter case" \
-  exit_status 0 "$command" --version "VELOTRACE 2024 FOR SOLIDWORKS" --output "$work/addin"
+check "--installation chooses another version, whatever its letter case" \
+  exit_status 0 "$command" --installation "VELOTRACE 2024 FOR SOLIDWORKS" --output "$work/addin"
 check "the add-in edition's report has its SOLIDWORKS section" \
   grep -q $'^Velotrace for SOLIDWORKS profile\r$' "$work/addin/Velotrace Inspector summary for velotrace 2024 for solidworks.txt"
-check "an unknown version fails with 1 and names the installed ones" exit_status 1 "$command" --version 1999 --output "$work/addin"
+check "an unknown installation fails with 1 and names the installed ones" \
+  exit_status 1 "$command" --installation 1999 --output "$work/addin"
 check "... on standard error" grep -q 'installed: velotrace 2023, velotrace 2024' "$work/err.txt"
-check "a wrong command line fails with 2" exit_status 2 "$command" --verbose
+# The command line as command-line tools take it: what is asked, the exit
+# status, and the one line on standard output or error that says it.
+while IFS='|' read -r description status stream want arguments; do
+  read -ra argv <<<"$arguments"
+  check "$description: exit $status" exit_status "$status" "$command" "${argv[@]}"
+  check "$description: says \"$want\"" grep -qxF -- "$want" "$work/$stream.txt"
+  if [[ "$status" == 2 ]]; then
+    check "$description: two lines, no help" test "$(wc -l <"$work/err.txt")" -eq 2
+  fi
+done <<'CASES'
+--version prints the name and version|0|out|veloinspect-report (VeloInspect) 2.0.1|--version
+-h shows the help|0|out|  -h, --help        show this text and stop|-h
+an unknown option|2|err|veloinspect-report: unknown option '--verbose'|--verbose
+... is followed by where to look|2|err|Try 'veloinspect-report --help' for more information.|--verbose
+a stray argument|2|err|veloinspect-report: unexpected argument 'report.txt'|report.txt
+the old way of choosing the installation|2|err|veloinspect-report: --version takes no value; the installation is chosen with --installation NAME|--version=x
+an option without its value|2|err|veloinspect-report: --output needs a value|--output
+an unknown format|2|err|veloinspect-report: unknown format "pdf" (formats: text, json, text,json)|--format pdf
+CASES
 check "a folder that does not exist fails with 1" exit_status 1 "$command" --output "$work/missing/folder"
 check "... before collecting, and says which folder and why" \
   grep -qF "cannot write into $work/missing/folder: No such file or directory" "$work/err.txt"

@@ -17,7 +17,7 @@ trap '[[ -n "${KEEP_WORK:-}" ]] || rm -rf "$work"' EXIT
 cat >"$work/inventory.ini" <<INVENTORY
 [workstations]
 ws-alpha veloinspect_linux_dir=$work/hosts/ws-alpha
-ws-beta veloinspect_linux_dir=$work/hosts/ws-beta veloinspect_version="velotrace 1999"
+ws-beta veloinspect_linux_dir=$work/hosts/ws-beta veloinspect_installation="velotrace 1999"
 
 [workstations:vars]
 ansible_connection=local
