@@ -310,10 +310,18 @@ std::wstring RuleText(const Requirement& requirement) {
 }
 
 std::wstring FindingLine(const Finding& finding) {
-  std::wstring line = FindingStatus(finding) + L" " + finding.requirement.item + L": " +
-                      (finding.verdict == Verdict::NotCollected ? L"not collected" : finding.value) + L", " +
+  // A runtime that is not there is a runtime not installed; other items
+  // were not collected on this machine.
+  std::wstring value = finding.value;
+  if (finding.verdict == Verdict::NotCollected) {
+    value = finding.requirement.rule == Rule::Present ? L"not installed" : L"not collected";
+  }
+  std::wstring line = FindingStatus(finding) + L" " + finding.requirement.item + L": " + value + L", " +
                       RuleText(finding.requirement);
-  if (!finding.requirement.message.empty()) line += L" (" + finding.requirement.message + L")";
+  // The remedy is for what is wrong.
+  if (finding.verdict != Verdict::Met && !finding.requirement.message.empty()) {
+    line += L" (" + finding.requirement.message + L")";
+  }
   return line;
 }
 

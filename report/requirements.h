@@ -74,7 +74,9 @@ std::wstring FindingStatus(const Finding& finding);
 std::wstring RuleText(const Requirement& requirement);
 
 // The line the report command prints: "FAIL Total physical memory: 8192MB,
-// at least 16384MB needed", the requirement's message after it.
+// at least 16384MB needed", the requirement's message after a line that
+// fails or warns. An item not collected is "not collected", or "not
+// installed" for a requirement that it be present.
 std::wstring FindingLine(const Finding& finding);
 
 // True when a requirement of severity fail is not met.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/about_box.h"
+#include "app/item_names.h"
 #include "app/veloinspect_dlg.h"
 #include "model/config_reader.h"
 #include "product/velo_version.h"
@@ -312,6 +313,23 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
       WriteLine(stderr, programName + L": no Velotrace installation found in " + host->InstallationsPlace());
     }
     return kExitOk;
+  }
+
+  // A requirement on an item that nothing collects under this config.xml
+  // is a mistake in the requirements file (a misspelt item), not a
+  // machine that lacks something: said with its line, before collecting.
+  // A config.xml that stopped at a fault declares less than it meant to;
+  // its missing items are findings of the incomplete report.
+  if (requirements && !dialog.ConfigFaultSeen()) {
+    for (const report::Requirement& requirement : *requirements) {
+      if (app::CanCollect(dialog.Model(), requirement.item)) continue;
+      WriteLine(stderr, programName + L": " +
+                            RequirementsProblem(*options->check,
+                                                {L"the item \"" + requirement.item +
+                                                     L"\" is neither declared in config.xml nor given by a probe",
+                                                 requirement.line}));
+      return kExitUsage;
+    }
   }
 
   if (options->installation) {

@@ -222,9 +222,29 @@ TEST(CheckRequirements, AnyInstanceMeetsAndAMissingItemIsNeverAPass) {
   EXPECT_EQ(findings[0].value, L"120.25GB") << "the value that met it";
   EXPECT_EQ(findings[1].verdict, Verdict::Met) << "a pattern, without regard to case";
   EXPECT_EQ(report::FindingLine(findings[2]), L"WARN Video memory: not collected, at least 4096MB needed (a card)");
-  EXPECT_EQ(report::FindingLine(findings[3]), L"FAIL Video adapter: not collected, needed");
+  EXPECT_EQ(report::FindingLine(findings[3]), L"FAIL Video adapter: not installed, needed");
   EXPECT_TRUE(report::AnyFailed(findings));
   EXPECT_FALSE(report::AnyFailed({findings[0], findings[1], findings[2]})) << "a warning fails nothing";
+}
+
+// The remedy is for a line that fails or warns; a pass carries none.
+TEST(CheckRequirements, TheMessageFollowsOnlyWhatIsWrong) {
+  CSysInfo model;
+  model.AddResult(L"OpenGL version", L"4.5 (Compatibility Profile) Mesa 22.3.6", CategoryHardware);
+  model.AddResult(L"Number of cores", L"2", CategoryHardware);
+  const std::vector<Requirement> requirements = {
+      {L"OpenGL version", Rule::AtLeastVersion, L"4.5", Severity::Fail, L"update the driver", 1},
+      {L"Number of cores", Rule::AtLeast, L"4", Severity::Warn, L"4 cores are recommended", 2},
+      {L"Microsoft Visual C++ 2015-2022*", Rule::Present, L"", Severity::Fail, L"install the runtime", 3},
+  };
+  const std::vector<Finding> findings = report::CheckRequirements(requirements, model.results);
+  ASSERT_EQ(findings.size(), 3u);
+  EXPECT_EQ(report::FindingLine(findings[0]),
+            L"PASS OpenGL version: 4.5 (Compatibility Profile) Mesa 22.3.6, version 4.5 or later needed");
+  EXPECT_EQ(report::FindingLine(findings[1]),
+            L"WARN Number of cores: 2, at least 4 needed (4 cores are recommended)");
+  EXPECT_EQ(report::FindingLine(findings[2]),
+            L"FAIL Microsoft Visual C++ 2015-2022*: not installed, needed (install the runtime)");
 }
 
 // The file read with the machine's own XML reader: a fault names its line,

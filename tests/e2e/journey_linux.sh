@@ -194,6 +194,13 @@ check "an incomplete report's document says why and follows the schema" \
            grep -q '\"source\": \"config\"' '$work/json-cut/${report_name%.txt}.json'"
 printf '<Requirements>\n  <Requirement item="Total physical memory" rule="at-least" value="4TB"/>\n</Requirements>\n' \
   >"$work/too-much.xml"
+printf '<Requirements>\n  <Requirement item="Total physical memroy" rule="at-least" value="4GB"/>\n</Requirements>\n' \
+  >"$work/misspelt.xml"
+mkdir -p "$work/misspelt-out"
+check "a requirement on an item nothing collects is an error of the file: 2" \
+  exit_status 2 "$delivered" --check "$work/misspelt.xml" --output "$work/misspelt-out"
+check "... said with its line" grep -qxF "veloinspect-report: $work/misspelt.xml:2: the item \"Total physical memroy\" is neither declared in config.xml nor given by a probe" "$work/err.txt"
+check "... before anything is written" test -z "$(ls -A "$work/misspelt-out")"
 check "a requirement of severity fail that is not met exits with 3" \
   exit_status 3 "$delivered" --check "$work/too-much.xml" --output "$work/json"
 check "... and says so on standard output" grep -q '^FAIL Total physical memory: .*, at least 4TB needed$' "$work/out.txt"
