@@ -74,6 +74,8 @@ const char* RuleName(Rule rule) {
     case Rule::AtLeastVersion: return "at-least-version";
     case Rule::Equals: return "equals";
     case Rule::Contains: return "contains";
+    case Rule::ContainsNone: return "contains-none";
+    case Rule::NotOlderThan: return "not-older-than";
     case Rule::Present: return "present";
   }
   return "present";

@@ -1,5 +1,6 @@
 #include "report/requirements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -101,18 +102,137 @@ bool VersionAtLeast(const std::vector<unsigned long>& value, const std::vector<u
   return true;
 }
 
+// The texts of a contains-none rule: "llvmpipe|GDI Generic", each trimmed,
+// none empty; nothing for a list with an empty text.
+std::optional<std::vector<std::wstring>> ParseTexts(const std::wstring& operand) {
+  std::vector<std::wstring> texts;
+  std::size_t start = 0;
+  while (start <= operand.size()) {
+    std::size_t end = operand.find(L'|', start);
+    if (end == std::wstring::npos) end = operand.size();
+    const std::wstring_view part = text::Trim(std::wstring_view(operand).substr(start, end - start), text::kSpaceAndTab);
+    if (part.empty()) return std::nullopt;
+    texts.emplace_back(part);
+    start = end + 1;
+  }
+  return texts;
+}
+
+// An age: a whole number and "days", "months" or "years" (or one of each).
+struct Age {
+  long count = 0;
+  enum class Unit { Days, Months, Years } unit = Unit::Days;
+};
+
+std::optional<Age> ParseAge(std::wstring_view text) {
+  text = text::Trim(text, text::kSpaceAndTab);
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= L'0' && text[digits] <= L'9') ++digits;
+  if (digits == 0 || digits > 6) return std::nullopt;
+  Age age;
+  for (std::size_t i = 0; i < digits; ++i) age.count = age.count * 10 + (text[i] - L'0');
+  const std::wstring unit = text::LowerAscii(std::wstring(text::Trim(text.substr(digits), text::kSpaceAndTab)));
+  if (unit == L"day" || unit == L"days") {
+    age.unit = Age::Unit::Days;
+  } else if (unit == L"month" || unit == L"months") {
+    age.unit = Age::Unit::Months;
+  } else if (unit == L"year" || unit == L"years") {
+    age.unit = Age::Unit::Years;
+  } else {
+    return std::nullopt;
+  }
+  return age;
+}
+
+// Days since 1970-01-01 of a date of the Gregorian calendar.
+long DaysSinceEpoch(long year, long month, long day) {
+  year -= month <= 2 ? 1 : 0;
+  const long era = (year >= 0 ? year : year - 399) / 400;
+  const long yearOfEra = year - era * 400;
+  const long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+long DaysInMonth(long year, long month) {
+  static const long kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// The date a value holds, as days since 1970: a WMI datetime
+// ("20230115000000.000000-000", its first eight digits) or the dialog's
+// month/day/year ("01/15/2023"; a date without its day is the month's first).
+std::optional<long> ParseDate(std::wstring_view text) {
+  text = text::Trim(text, text::kSpaceAndTab);
+  auto number = [](std::wstring_view digits) -> std::optional<long> {
+    if (digits.empty() || digits.size() > 4) return std::nullopt;
+    long value = 0;
+    for (const wchar_t c : digits) {
+      if (c < L'0' || c > L'9') return std::nullopt;
+      value = value * 10 + (c - L'0');
+    }
+    return value;
+  };
+  std::optional<long> year;
+  std::optional<long> month;
+  std::optional<long> day;
+  const std::size_t slash = text.find(L'/');
+  if (slash == std::wstring_view::npos) {
+    if (text.size() < 8) return std::nullopt;
+    year = number(text.substr(0, 4));
+    month = number(text.substr(4, 2));
+    day = number(text.substr(6, 2));
+  } else {
+    const std::size_t second = text.find(L'/', slash + 1);
+    if (second == std::wstring_view::npos) return std::nullopt;
+    month = number(text.substr(0, slash));
+    const std::wstring_view dayText = text.substr(slash + 1, second - slash - 1);
+    day = dayText.empty() ? std::optional<long>(1) : number(dayText);
+    const std::wstring_view yearText = text.substr(second + 1);
+    year = yearText.size() == 4 ? number(yearText) : std::nullopt;
+  }
+  if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month)) {
+    return std::nullopt;
+  }
+  return DaysSinceEpoch(*year, *month, *day);
+}
+
+// The first day that is not older than the age, counted back from today: a
+// month or year back lands on the same day, or the last of a shorter month.
+long OldestAllowed(const Age& age, platform::LocalDate today) {
+  if (age.unit == Age::Unit::Days) return DaysSinceEpoch(today.year, today.month, today.day) - age.count;
+  const long months = age.unit == Age::Unit::Years ? age.count * 12 : age.count;
+  long index = static_cast<long>(today.year) * 12 + (today.month - 1) - months;
+  const long year = index >= 0 ? index / 12 : (index - 11) / 12;
+  const long month = index - year * 12 + 1;
+  return DaysSinceEpoch(year, month, std::min<long>(today.day, DaysInMonth(year, month)));
+}
+
 bool IsUnknown(const std::wstring& value) {
   const std::wstring_view trimmed = text::Trim(std::wstring_view(value), text::kSpaceAndTab);
   return trimmed.empty() || trimmed == L"?" || trimmed == L"Not found" || trimmed == L"Value is not available";
 }
 
-bool Meets(const Requirement& requirement, const std::wstring& value) {
+bool Meets(const Requirement& requirement, const std::wstring& value, platform::LocalDate today) {
   if (IsUnknown(value)) return false;
   switch (requirement.rule) {
     case Rule::Present: return true;
     case Rule::Equals: return value == requirement.operand;
     case Rule::Contains:
       return text::LowerAscii(value).find(text::LowerAscii(requirement.operand)) != std::wstring::npos;
+    case Rule::ContainsNone: {
+      const auto texts = ParseTexts(requirement.operand);
+      const std::wstring lowered = text::LowerAscii(value);
+      return texts && std::none_of(texts->begin(), texts->end(), [&](const std::wstring& part) {
+               return lowered.find(text::LowerAscii(part)) != std::wstring::npos;
+             });
+    }
+    case Rule::NotOlderThan: {
+      const auto date = ParseDate(value);
+      const auto age = ParseAge(requirement.operand);
+      return date && age && *date >= OldestAllowed(*age, today);
+    }
     case Rule::AtLeastVersion: {
       const auto have = ParseVersion(value);
       const auto want = ParseVersion(requirement.operand);
@@ -135,6 +255,8 @@ const std::map<std::wstring, Rule>& Rules() {
                                                      {L"at-least-version", Rule::AtLeastVersion},
                                                      {L"equals", Rule::Equals},
                                                      {L"contains", Rule::Contains},
+                                                     {L"contains-none", Rule::ContainsNone},
+                                                     {L"not-older-than", Rule::NotOlderThan},
                                                      {L"present", Rule::Present}};
   return rules;
 }
@@ -212,7 +334,8 @@ class RequirementsWalk {
     const auto rule = Rules().find(attributes.count(L"rule") ? attributes[L"rule"] : L"");
     if (rule == Rules().end()) {
       Fail(error,
-           L"unknown rule \"" + attributes[L"rule"] + L"\" (rules: at-least, at-least-version, equals, contains, present)",
+           L"unknown rule \"" + attributes[L"rule"] +
+               L"\" (rules: at-least, at-least-version, equals, contains, contains-none, not-older-than, present)",
            line);
       return std::nullopt;
     }
@@ -229,6 +352,14 @@ class RequirementsWalk {
     }
     if (requirement.rule == Rule::AtLeastVersion && !ParseVersion(requirement.operand)) {
       Fail(error, L"\"" + requirement.operand + L"\" is not a version", line);
+      return std::nullopt;
+    }
+    if (requirement.rule == Rule::ContainsNone && !ParseTexts(requirement.operand)) {
+      Fail(error, L"\"" + requirement.operand + L"\" is not a list of texts parted by '|', none of them empty", line);
+      return std::nullopt;
+    }
+    if (requirement.rule == Rule::NotOlderThan && !ParseAge(requirement.operand)) {
+      Fail(error, L"\"" + requirement.operand + L"\" is not an age in days, months or years (\"2 years\")", line);
       return std::nullopt;
     }
     const std::wstring severity = attributes.count(L"severity") ? attributes[L"severity"] : L"fail";
@@ -267,7 +398,7 @@ std::optional<std::vector<Requirement>> ReadRequirements(platform::XmlFactory& x
 }
 
 std::vector<Finding> CheckRequirements(const std::vector<Requirement>& requirements,
-                                       const OwningList<SystemInfoResults>& results) {
+                                       const OwningList<SystemInfoResults>& results, platform::LocalDate today) {
   std::vector<Finding> findings;
   for (const Requirement& requirement : requirements) {
     Finding finding{requirement, Verdict::NotCollected, L""};
@@ -281,7 +412,7 @@ std::vector<Finding> CheckRequirements(const std::vector<Requirement>& requireme
           finding.verdict = Verdict::NotMet;
           finding.value = entry.value;
         }
-        if (Meets(requirement, entry.value)) {
+        if (Meets(requirement, entry.value, today)) {
           finding.verdict = Verdict::Met;
           finding.value = entry.value;
           break;
@@ -304,6 +435,14 @@ std::wstring RuleText(const Requirement& requirement) {
     case Rule::AtLeastVersion: return L"version " + requirement.operand + L" or later needed";
     case Rule::Equals: return L"\"" + requirement.operand + L"\" needed";
     case Rule::Contains: return L"\"" + requirement.operand + L"\" needed in it";
+    case Rule::ContainsNone: {
+      std::wstring list;
+      for (const std::wstring& part : ParseTexts(requirement.operand).value_or(std::vector<std::wstring>{})) {
+        list += (list.empty() ? L"\"" : L", \"") + part + L"\"";
+      }
+      return L"none of " + list + L" allowed in it";
+    }
+    case Rule::NotOlderThan: return L"not older than " + requirement.operand + L" needed";
     case Rule::Present: return L"needed";
   }
   return L"";

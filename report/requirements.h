@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/sys_info.h"
+#include "platform/clock.h"
 #include "platform/xml_reader.h"
 
 namespace report {
@@ -17,6 +18,8 @@ enum class Rule {
   AtLeastVersion,  // a dotted version: "4.5", "14.30"
   Equals,          // the whole value, exactly
   Contains,        // a part of the value, without regard to the case of A-Z
+  ContainsNone,    // none of the texts parted by '|', without regard to the case of A-Z
+  NotOlderThan,    // a date no older than an age: "2 years", "18 months", "90 days"
   Present,         // any value that is known
 };
 
@@ -62,9 +65,9 @@ struct Finding {
 // Each requirement against the results: met when any collected item of
 // that display text meets it. An item that was not collected, or whose
 // value is unknown ("?", "Not found", "Value is not available", empty), never
-// meets one.
+// meets one. Ages are counted back from `today`.
 std::vector<Finding> CheckRequirements(const std::vector<Requirement>& requirements,
-                                       const OwningList<SystemInfoResults>& results);
+                                       const OwningList<SystemInfoResults>& results, platform::LocalDate today);
 
 // "PASS", "FAIL" or "WARN": a requirement not met is a failure or a warning
 // by its severity.

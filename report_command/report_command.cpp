@@ -372,7 +372,7 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
   }
 
   std::optional<std::vector<report::Finding>> findings;
-  if (requirements) findings = report::CheckRequirements(*requirements, dialog.Model().results);
+  if (requirements) findings = report::CheckRequirements(*requirements, dialog.Model().results, machine.clock.Today());
 
   std::vector<std::wstring> written;
   if (options->text) {

@@ -28,6 +28,9 @@ using report::Rule;
 using report::Severity;
 using report::Verdict;
 
+// The day the checks count ages back from.
+constexpr platform::LocalDate kToday{2026, 12, 13};
+
 report::ReportFacts FactsOf(const CSysInfo& model, std::optional<std::wstring> selected, bool collected) {
   report::ReportFacts facts;
   facts.toolName = L"VeloInspect";
@@ -127,7 +130,7 @@ TEST(ReportJson, ExtensionsNotesVersionsAndFindingsAreMachineReadable) {
   facts.versions = {{L"velotrace 2024", L"C:\\Velo\\", std::nullopt, L"D:\\Shared\\", L"M"}};
   facts.incidents = {{L"opengl", L"timed-out", L"the OpenGL driver did not answer within 10 s"}};
   Requirement memory{L"Total physical memory", Rule::AtLeast, L"16384MB", Severity::Fail, L"more memory", 3};
-  facts.findings = report::CheckRequirements({memory}, model.results);
+  facts.findings = report::CheckRequirements({memory}, model.results, kToday);
 
   const Json json = Json::parse(report::ReportJson(facts));
   EXPECT_EQ(json["openGLExtensions"], Json({"GL_ARB_a", "GL_ARB_b", "GL_EXT_c"}));
@@ -193,12 +196,27 @@ TEST(CheckRequirements, RulesAgainstRealValueTexts) {
       {"present", Rule::Present, L"", L"14.36.32532.0", Verdict::Met},
       {"present but unknown", Rule::Present, L"", L"Value is not available", Verdict::NotMet},
       {"present but empty", Rule::Present, L"", L"", Verdict::NotMet},
+      {"a software renderer", Rule::ContainsNone, L"llvmpipe|GDI Generic", L"llvmpipe (LLVM 15.0.6, 256 bits)",
+       Verdict::NotMet},
+      {"... over Remote Desktop, any case", Rule::ContainsNone, L"llvmpipe | gdi generic", L"GDI Generic",
+       Verdict::NotMet},
+      {"a card's renderer", Rule::ContainsNone, L"llvmpipe|GDI Generic", L"NVIDIA RTX A4000/PCIe/SSE2", Verdict::Met},
+      {"a driver of last year", Rule::NotOlderThan, L"2 years", L"20251130000000.000000-000", Verdict::Met},
+      {"... as the dialog writes it", Rule::NotOlderThan, L"2 years", L"11/30/2025", Verdict::Met},
+      {"exactly two years old", Rule::NotOlderThan, L"2 years", L"12/13/2024", Verdict::Met},
+      {"a day more", Rule::NotOlderThan, L"2 years", L"20241212000000.000000-000", Verdict::NotMet},
+      {"months", Rule::NotOlderThan, L"18 months", L"06/12/2025", Verdict::NotMet},
+      {"days", Rule::NotOlderThan, L"30 days", L"20261113000000.000000-000", Verdict::Met},
+      {"a date without its day", Rule::NotOlderThan, L"1 year", L"01//2026", Verdict::Met},
+      {"no date", Rule::NotOlderThan, L"2 years", L"false", Verdict::NotMet},
+      {"a month that is none", Rule::NotOlderThan, L"2 years", L"20261313000000.000000-000", Verdict::NotMet},
   };
   for (const Case& c : cases) {
     CSysInfo model;
     model.AddResult(L"Item", c.value, CategoryHardware);
     const std::vector<Finding> findings =
-        report::CheckRequirements({Requirement{L"Item", c.rule, c.operand, Severity::Fail, L"", 1}}, model.results);
+        report::CheckRequirements({Requirement{L"Item", c.rule, c.operand, Severity::Fail, L"", 1}}, model.results,
+                                  kToday);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].verdict, c.want) << c.name;
   }
@@ -216,7 +234,7 @@ TEST(CheckRequirements, AnyInstanceMeetsAndAMissingItemIsNeverAPass) {
       {L"Video memory", Rule::AtLeast, L"4096MB", Severity::Warn, L"a card", 3},
       {L"Video adapter", Rule::Present, L"", Severity::Fail, L"", 4},
   };
-  const std::vector<Finding> findings = report::CheckRequirements(requirements, model.results);
+  const std::vector<Finding> findings = report::CheckRequirements(requirements, model.results, kToday);
   ASSERT_EQ(findings.size(), 4u);
   EXPECT_EQ(findings[0].verdict, Verdict::Met);
   EXPECT_EQ(findings[0].value, L"120.25GB") << "the value that met it";
@@ -237,7 +255,7 @@ TEST(CheckRequirements, TheMessageFollowsOnlyWhatIsWrong) {
       {L"Number of cores", Rule::AtLeast, L"4", Severity::Warn, L"4 cores are recommended", 2},
       {L"Microsoft Visual C++ 2015-2022*", Rule::Present, L"", Severity::Fail, L"install the runtime", 3},
   };
-  const std::vector<Finding> findings = report::CheckRequirements(requirements, model.results);
+  const std::vector<Finding> findings = report::CheckRequirements(requirements, model.results, kToday);
   ASSERT_EQ(findings.size(), 3u);
   EXPECT_EQ(report::FindingLine(findings[0]),
             L"PASS OpenGL version: 4.5 (Compatibility Profile) Mesa 22.3.6, version 4.5 or later needed");
@@ -267,6 +285,10 @@ TEST(ReadRequirements, AFileThatCannotBeUsedIsAnErrorWithItsLine) {
        L"needs a value"},
       {"a value that is not a number", "<Requirements>\n<Requirement item=\"A\" rule=\"at-least\" value=\"lots\"/>\n</Requirements>",
        2, L"not a number"},
+      {"an empty text in a list", "<Requirements>\n<Requirement item=\"A\" rule=\"contains-none\" value=\"a||b\"/>\n</Requirements>",
+       2, L"not a list of texts"},
+      {"an age without its unit", "<Requirements>\n<Requirement item=\"A\" rule=\"not-older-than\" value=\"2\"/>\n</Requirements>",
+       2, L"not an age"},
       {"no item", "<Requirements>\n<Requirement rule=\"present\"/>\n</Requirements>", 2, L"without its item"},
       {"another root", "<Needs/>", 1, L"root element must be <Requirements>"},
       {"another element", "<Requirements>\n<Requirement item=\"A\" rule=\"present\"/>\n<Need/>\n</Requirements>", 3,

@@ -177,13 +177,16 @@ check "... with nothing on standard error" test ! -s "$work/err.txt"
 delivered="$build/veloinspect-report"
 validate=(/usr/bin/python3 "$here/validate_report_json.py" "$here/../../docs/report.schema.json")
 mkdir -p "$work/json" "$work/json-cut"
-check "--format text,json --check writes both reports" \
-  exit_status 0 "$delivered" --format text,json --check "$here/../../requirements.xml" --output "$work/json"
+# This machine's OpenGL is Mesa's software renderer, which the example
+# requirements name as a CAD support case's first suspect.
+check "--format text,json --check writes both reports, and fails the software renderer: 3" \
+  exit_status 3 "$delivered" --format text,json --check "$here/../../requirements.xml" --output "$work/json"
 check "... names both on standard output, then a line per requirement" \
   bash -c "sed -n '1p' '$work/out.txt' | grep -q 'summary for velotrace 2024.txt\$' &&
            sed -n '2p' '$work/out.txt' | grep -q 'summary for velotrace 2024.json\$' &&
-           grep -q '^PASS Total physical memory: [0-9]*MB, at least 16384MB needed' '$work/out.txt' &&
-           grep -q '^WARN Video memory: not collected, at least 4096MB needed' '$work/out.txt'"
+           grep -qx 'PASS Total physical memory: [0-9]*MB, at least 16384MB needed' '$work/out.txt' &&
+           grep -q '^FAIL OpenGL renderer: llvmpipe (LLVM [0-9.]*, [0-9]* bits), none of \"llvmpipe\", .* allowed in it (OpenGL is drawn by the processor' '$work/out.txt' &&
+           grep -q '^WARN Video memory: not collected, at least 4095MB needed (' '$work/out.txt'"
 check "... the document follows the schema and holds every line of the text report" \
   "${validate[@]}" "$work/json/${report_name%.txt}.json" "$work/json/$report_name"
 check "... and the text report is the one the window writes" \

@@ -193,10 +193,14 @@ check "VeloInspectReport.exe writes the same bytes as the window" \
 mkdir -p "$work/json-command/program" "$work/json-command/out"
 cp "$build/VeloInspectReport.exe" "$build/config.xml" "$work/json-command/program/"
 cp "$here/../../requirements.xml" "$work/json-command/program/"
-check "VeloInspectReport.exe --format text,json --check writes both and passes the example requirements" \
-  bash -c "cd '$work/json-command/out' && timeout 300 wine '$work/json-command/program/VeloInspectReport.exe' \
+# Wine's OpenGL is Mesa's software renderer, which the example requirements
+# fail: the command ends with 3 and says why.
+check "VeloInspectReport.exe --format text,json --check writes both and checks the example requirements" \
+  bash -c "cd '$work/json-command/out'; timeout 300 wine '$work/json-command/program/VeloInspectReport.exe' \
              --format text,json --check '$(winepath -w "$work/json-command/program/requirements.xml" 2>/dev/null)' \
-             >'$work/json-command/stdout.txt' 2>/dev/null && grep -q '^PASS Architecture: 64-bit' '$work/json-command/stdout.txt'"
+             >'$work/json-command/stdout.txt' 2>/dev/null; [[ \$? == 3 ]] &&
+           grep -q '^PASS Architecture: 64-bit' '$work/json-command/stdout.txt' &&
+           grep -q '^FAIL OpenGL renderer: llvmpipe' '$work/json-command/stdout.txt'"
 check "... its document follows the schema and holds every line of its text report" \
   /usr/bin/python3 "$here/validate_report_json.py" "$here/../../docs/report.schema.json" \
   "$work/json-command/out/${report_name%.txt}.json" "$work/json-command/out/$report_name"

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.text.empty()) std::abort();
     return 0;
   }
-  const auto findings = report::CheckRequirements(*requirements, workspace.model.results);
+  const auto findings = report::CheckRequirements(*requirements, workspace.model.results, {2026, 12, 13});
   if (findings.size() != requirements->size()) std::abort();
   for (const report::Finding& finding : findings) {
     if (report::FindingLine(finding).empty()) std::abort();
