@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "base/utf.h"
 #include "platform/platform.h"
+#include "report/redaction.h"
 #include "report/report_json.h"
 #include "report/requirements.h"
 #include "report/summary_report.h"
@@ -35,8 +36,8 @@ namespace {
 #endif
 
 const wchar_t* const kUsage =
-    L"Usage: %PROGRAM% [--installation NAME] [--output DIR] [--format FORMATS] [--check FILE]"
-    VELOINSPECT_ROOT_SYNOPSIS L"\n"
+    L"Usage: %PROGRAM% [--installation NAME] [--output DIR] [--format FORMATS] [--check FILE]\n"
+    L"       %*% [--redact]" VELOINSPECT_ROOT_SYNOPSIS L"\n"
     L"       %PROGRAM% --list | --help | --version\n"
     L"\n"
     L"Writes the Velotrace Inspector summary report without opening a window:\n"
@@ -56,6 +57,9 @@ const wchar_t* const kUsage =
     L"                    same collection, instead of the text report or beside it\n"
     L"  --check FILE      check the collection against the requirements in FILE\n"
     L"                    and print a line for each: PASS, FAIL or WARN\n"
+    L"  --redact          replace serial numbers, UUIDs, the host name, user names\n"
+    L"                    (also in paths) and network addresses with placeholders\n"
+    L"                    such as <serial-1>, the same for the same value\n"
     VELOINSPECT_ROOT_OPTION
     L"  --list            list the installed versions (* marks the default) and stop\n"
     L"  -h, --help        show this text and stop\n"
@@ -91,6 +95,7 @@ struct Options {
   bool list = false;
   bool help = false;
   bool version = false;
+  bool redact = false;
 };
 
 // "text", "json" or both, parted by a comma, in any order.
@@ -131,6 +136,8 @@ std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments
       options.help = true;
     } else if (argument == L"--list") {
       options.list = true;
+    } else if (argument == L"--redact") {
+      options.redact = true;
     } else if (argument == L"--version") {
       options.version = true;
     } else if (argument.rfind(L"--version=", 0) == 0) {
@@ -163,11 +170,26 @@ std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments
 
 std::wstring Usage(const std::wstring& programName) {
   std::wstring usage = kUsage;
-  const std::wstring placeholder = L"%PROGRAM%";
-  for (std::size_t at; (at = usage.find(placeholder)) != std::wstring::npos;) {
-    usage.replace(at, placeholder.size(), programName);
-  }
+  const auto replace = [&](const std::wstring& placeholder, const std::wstring& with) {
+    for (std::size_t at; (at = usage.find(placeholder)) != std::wstring::npos;) usage.replace(at, placeholder.size(), with);
+  };
+  replace(L"%PROGRAM%", programName);
+  // A continued synopsis line starts below the program's name.
+  replace(L"%*%", std::wstring(programName.size(), L' '));
   return usage;
+}
+
+// The names the machine goes by, as WMI gives them.
+std::vector<std::wstring> HostNames(platform::Wmi& wmi) {
+  std::vector<std::wstring> names;
+  for (const wchar_t* property : {L"Name", L"DNSHostName"}) {
+    const platform::WmiAnswer answer =
+        wmi.Query(std::wstring(L"SELECT ") + property + L" FROM Win32_ComputerSystem", property);
+    for (const platform::WmiValue& value : answer.values) {
+      if (value.type == platform::WmiValue::Type::String && !value.text.empty()) names.push_back(value.text);
+    }
+  }
+  return names;
 }
 
 int Fail(const std::wstring& programName, const std::wstring& message) {
@@ -374,6 +396,25 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
   std::optional<std::vector<report::Finding>> findings;
   if (requirements) findings = report::CheckRequirements(*requirements, dialog.Model().results, machine.clock.Today());
 
+  // Redacted after the check, which judges the values themselves; what is
+  // written and printed from here on is redacted.
+  std::vector<report::InstalledVersion> versions = InstalledVersions(dialog.Versions());
+  if (options->redact) {
+    report::Redactor redactor(dialog.Model(), HostNames(machine.wmi));
+    redactor.Results(dialog.Model().results);
+    for (report::InstalledVersion& version : versions) {
+      for (std::optional<std::wstring>* folder : {&version.directory, &version.userDirectory, &version.sharedDirectory}) {
+        if (*folder) **folder = redactor.Text(**folder);
+      }
+    }
+    for (platform::Incident& gap : gaps) gap.text = redactor.Text(gap.text);
+    if (findings) {
+      for (report::Finding& finding : *findings) {
+        finding.value = redactor.Value(finding.requirement.item, finding.value);
+      }
+    }
+  }
+
   std::vector<std::wstring> written;
   if (options->text) {
     dialog.OnCreateReport();
@@ -390,7 +431,7 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     facts.toolVersion = app::kProgramVersion;
     facts.date = machine.clock.Today();
     facts.selectedItem = item;
-    facts.versions = InstalledVersions(dialog.Versions());
+    facts.versions = versions;
     facts.results = &dialog.Model().results;
     facts.systemInfoCollected = dialog.SystemInfoCollected();
     facts.openGLExtensions = dialog.OpenGLExtensions();
