@@ -114,3 +114,7 @@ add_custom_target(demo_prefix ALL DEPENDS ${CMAKE_BINARY_DIR}/demo-prefix/system
 add_executable(veloinspect-report report_command/report_main_linux.cpp)
 target_link_libraries(veloinspect-report PRIVATE veloinspect_report_command veloinspect_platform veloinspect_base)
 set_target_properties(veloinspect-report PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+if(VELOINSPECT_GUI)
+  include(cmake/package_linux.cmake)
+endif()
