@@ -30,6 +30,18 @@ void PlaceDialog(HWND dialog) {
   SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A dialog opened from another shows the program's icon as its owner does,
+// rather than the system's default one in its caption and the task
+// switcher. The icons stay the owner's, which outlives the dialog.
+void TakeOwnersIcons(HWND dialog) {
+  HWND owner = GetWindow(dialog, GW_OWNER);
+  if (owner == nullptr) return;
+  for (const WPARAM size : {ICON_SMALL, ICON_BIG}) {
+    const LRESULT icon = SendMessageW(owner, WM_GETICON, size, 0);
+    if (icon != 0 && SendMessageW(dialog, WM_GETICON, size, 0) == 0) SendMessageW(dialog, WM_SETICON, size, icon);
+  }
+}
+
 }  // namespace
 
 INT_PTR Dialog::DoModal(HWND parent) {
@@ -51,7 +63,10 @@ INT_PTR CALLBACK Dialog::StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
   if (!self) return FALSE;
   const INT_PTR result = self->OnMessage(message, wParam, lParam);
   // The dialog is placed once it has its size, before it is first shown.
-  if (message == WM_INITDIALOG) PlaceDialog(hwnd);
+  if (message == WM_INITDIALOG) {
+    PlaceDialog(hwnd);
+    TakeOwnersIcons(hwnd);
+  }
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, DWLP_USER, 0);
     self->hwnd_ = nullptr;

@@ -79,6 +79,7 @@ if seen="$(inspect "Velotrace System Inspector" 90)"; then
     # Down the Hardware items to "OpenGL extensions (click here for list)",
     # whose selection opens the list.
     details="$(inspect "Velotrace System Info" 10)"
+    check "$percent %: the system information dialog shows the program's icon" grep -qx 'icon|1|1' <<<"$details"
     read -r l t r b <<<"$(rect_of "$details" 1001)"
     xdotool mousemove $(((l + r) / 2)) $((t + $(scaled 30))) click 1
     opened=false
@@ -90,6 +91,8 @@ if seen="$(inspect "Velotrace System Inspector" 90)"; then
     check "$percent %: the OpenGL extensions item opens its list" $opened
     if $opened; then
       shot_as extensions
+      check "$percent %: the OpenGL extensions dialog shows the program's icon" \
+        grep -qx 'icon|1|1' <<<"$(inspect "OpenGL Extensions" 10)"
       type_keys "$(wait_window "OpenGL Extensions" 10)" Escape
       wait_gone "OpenGL Extensions" || true
     fi
