@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -90,8 +92,13 @@ void QtListView::SetItemImage(int row, int image) {
 void QtListView::RepaintNow(int) { tree_->viewport()->repaint(); }
 
 QIcon QtListView::Image(int image) const {
-  if (image < 0 || image >= images_.size()) return QIcon();
-  return images_[image];
+  if (image >= 0 && image < images_.size()) return images_[image];
+  if (images_.empty()) return QIcon();
+  // A row without an image keeps the image's room, as a list view with an
+  // image list does, so that its text lines up with the other rows'.
+  QPixmap blank(tree_->iconSize());
+  blank.fill(Qt::transparent);
+  return QIcon(blank);
 }
 
 int QtListBox::AddString(const std::wstring& text) {
@@ -170,6 +177,9 @@ bool QtButton::IsEnabled() const { return button_->isEnabled(); }
 void QtMessageBox::Show(const std::wstring& text, const std::wstring& title, MessageIcon icon) {
   QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                   QString::fromStdWString(title), QString::fromStdWString(text), QMessageBox::Ok, parent_);
+  // Some desktop styles put an icon on a dialog's buttons; the message's own
+  // icon is the only one the program shows.
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
   box.exec();
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QSignalSpy>
@@ -156,7 +157,15 @@ TEST(MainDialogQt, StatusRowsShowTheirImagesInTheStatusColumn) {
   auto* list = Control<QTreeWidget>(f.window, IDC_STATUS_LIST);
   f.dialog.ResetStatus(L"Gathering system Info...");
   ASSERT_EQ(list->topLevelItemCount(), 1);
-  EXPECT_TRUE(list->topLevelItem(0)->icon(0).isNull());
+  // A row without an image keeps the image's room, blank, so that its text
+  // lines up with the rows that have one.
+  const QImage blank = list->topLevelItem(0)->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(blank.size(), QSize(16, 16));
+  bool transparent = true;
+  for (int y = 0; y < blank.height(); ++y) {
+    for (int x = 0; x < blank.width(); ++x) transparent = transparent && qAlpha(blank.pixel(x, y)) == 0;
+  }
+  EXPECT_TRUE(transparent);
   f.dialog.ShowProgress(L"Hardware");
   QTreeWidgetItem* row = list->topLevelItem(0);
   EXPECT_EQ(row->text(0), "Collecting...");
@@ -330,11 +339,25 @@ TEST(MainDialogQt, TheAboutCommandOpensTheAboutBox) {
   EXPECT_EQ(texts, QStringList({"VeloInspect, Version 2.0.1", "OK"}));
 }
 
+// The style of a desktop that puts icons on dialog buttons, as KDE's does.
+class ButtonsWithIconsStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == QStyle::SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
 TEST(QtMessageBox, ShowsTheTextTitleAndIconWithOnlyOk) {
+  QStyle* previous = QApplication::style();
+  QString previousName = previous->name();
+  QApplication::setStyle(new ButtonsWithIconsStyle);
   ui::qt::QtMessageBox box;
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  QIcon okIcon;
   QTimer::singleShot(0, [&] {
     auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(shown, nullptr);
@@ -342,6 +365,7 @@ TEST(QtMessageBox, ShowsTheTextTitleAndIconWithOnlyOk) {
     text = shown->text();
     icon = shown->icon();
     buttons = shown->standardButtons();
+    okIcon = shown->button(QMessageBox::Ok)->icon();
     shown->accept();
   });
   box.Show(L"Error: something", L"VeloInspect", ui::MessageIcon::Error);
@@ -349,6 +373,8 @@ TEST(QtMessageBox, ShowsTheTextTitleAndIconWithOnlyOk) {
   EXPECT_EQ(text, "Error: something");
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_TRUE(okIcon.isNull()) << "the OK button carries no icon of the style's";
+  QApplication::setStyle(previousName);
 }
 
 }  // namespace
