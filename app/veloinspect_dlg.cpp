@@ -164,6 +164,15 @@ void CVeloInspectDlg::FindInstalledVersions() {
   for (const auto& version : versions_) selector.AddString(version->name);
   if (found.preselected >= 0) selector.SetCurSel(found.preselected);
   CollectProductSettings();
+  // An empty selector says nothing of where it looked; the row does, with
+  // the red cross that is the status list's sign for what went wrong.
+  if (versions_.empty()) {
+    ui::ListView& list = view_.StatusList();
+    const int row = list.GetItemCount();
+    list.InsertItem(row, L"Not found", app::kImageError);
+    list.SetItemText(row, kDescriptionColumn, L"No Velotrace installation found in " + host_.registry.Place());
+    list.RepaintNow(row);
+  }
 }
 
 void CVeloInspectDlg::CollectProductSettings() {

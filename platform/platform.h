@@ -50,9 +50,6 @@ class HostPlatform {
  public:
   virtual ~HostPlatform() = default;
   virtual Platform& Get() = 0;
-  // Where the installations are looked for, as a message names it: "the Wine
-  // prefix /home/ana/.wine", "the registry".
-  virtual std::wstring InstallationsPlace() = 0;
   // What the backends could not answer so far in this run.
   virtual const Incidents& Seen() = 0;
   // Runs every so often while a driver's answer is awaited, so that a window

@@ -58,6 +58,9 @@ class Registry {
   // and `data` is left empty.
   virtual long QueryValue(RegistryKey key, const std::wstring& name, std::size_t maxBytes, std::vector<std::uint8_t>& data,
                           std::uint32_t& type) = 0;
+  // Where the keys are read from, as a message names it: "the registry",
+  // "the Wine prefix /home/ana/.wine".
+  virtual std::wstring Place() const = 0;
 };
 
 }  // namespace platform

@@ -229,14 +229,14 @@ bool FolderExists(platform::FileSystem& files, std::wstring folder) {
 }
 
 // What makes the report incomplete before the machine is asked anything.
-std::vector<platform::Incident> InstallationGaps(CVeloInspectDlg& dialog, platform::HostPlatform& host,
+std::vector<platform::Incident> InstallationGaps(CVeloInspectDlg& dialog,
                                                  platform::Platform& machine) {
   std::vector<platform::Incident> gaps;
   if (dialog.ConfigFaultSeen()) {
     gaps.push_back({L"config", L"fault", ConfigFaultLine(ConfigFilePath(machine.process), *dialog.ConfigFaultSeen())});
   }
   if (dialog.Versions().empty()) {
-    gaps.push_back({L"installation", L"not-found", L"no Velotrace installation found in " + host.InstallationsPlace()});
+    gaps.push_back({L"installation", L"not-found", L"no Velotrace installation found in " + machine.registry.Place()});
   }
   return gaps;
 }
@@ -332,7 +332,7 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
       WriteLine(stdout, (i == selector.GetCurSel() ? L"* " : L"  ") + selector.GetItemText(i));
     }
     if (selector.GetCount() == 0) {
-      WriteLine(stderr, programName + L": no Velotrace installation found in " + host->InstallationsPlace());
+      WriteLine(stderr, programName + L": no Velotrace installation found in " + machine.registry.Place());
     }
     return kExitOk;
   }
@@ -371,7 +371,7 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     }
   }
 
-  std::vector<platform::Incident> gaps = InstallationGaps(dialog, *host, machine);
+  std::vector<platform::Incident> gaps = InstallationGaps(dialog, machine);
   const int selected = selector.GetCurSel();
   const std::optional<std::wstring> item =
       selected < 0 ? std::nullopt : std::optional<std::wstring>(selector.GetItemText(selected));

@@ -103,7 +103,21 @@ TEST(MainDialogQt, ShowsTheTemplateControlsWithTheirIdsAndTexts) {
   EXPECT_EQ(list->headerItem()->text(0), "Status");
   EXPECT_EQ(list->headerItem()->text(1), "Description");
   EXPECT_EQ(list->columnWidth(0), list->width() / 2);
-  EXPECT_EQ(list->topLevelItemCount(), 0);
+  // This machine has no installation: the one row says so and where it
+  // looked, with the red cross.
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  const QTreeWidgetItem* notFound = list->topLevelItem(0);
+  EXPECT_EQ(notFound->text(0), "Not found");
+  EXPECT_TRUE(notFound->text(1).startsWith("No Velotrace installation found in ")) << notFound->text(1).toStdString();
+  const QImage cross = notFound->icon(0).pixmap(16, 16).toImage();
+  int red = 0;
+  for (int y = 0; y < cross.height(); ++y) {
+    for (int x = 0; x < cross.width(); ++x) {
+      const QColor c = cross.pixelColor(x, y);
+      red += c.alpha() > 0 && c.red() - c.green() > 80 && c.red() - c.blue() > 80 ? 1 : 0;
+    }
+  }
+  EXPECT_GE(red, 10) << "the red cross";
 
   EXPECT_EQ(combo->toolTip(), "Select a Velotrace version");
   EXPECT_EQ(report->toolTip(), "Produce a report for Velotrace Support");

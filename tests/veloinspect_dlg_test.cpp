@@ -33,7 +33,11 @@ TEST(OnInitDialog, PreparesTheStatusListToolTipsAndMenu) {
   EXPECT_EQ(f.view.statusList.columns[1].heading, L"Description");
   EXPECT_EQ(f.view.statusList.columns[0].width, 282);
   EXPECT_EQ(f.view.statusList.columns[1].width, 282);
-  EXPECT_TRUE(f.view.statusList.rows.empty());
+  // The machine has no installation: a row says so and where it looked.
+  ASSERT_EQ(f.view.statusList.rows.size(), 1u);
+  EXPECT_EQ(f.view.statusList.rows[0].status, L"Not found");
+  EXPECT_EQ(f.view.statusList.rows[0].description, L"No Velotrace installation found in the registry");
+  EXPECT_EQ(f.view.statusList.rows[0].image, app::kImageError);
   EXPECT_EQ(f.view.toolTips, (std::vector<std::pair<int, std::wstring>>{
                                  {IDC_VERSION_COMBO, L"Select a Velotrace version"},
                                  {IDC_CREATE_REPORT, L"Produce a report for Velotrace Support"},
@@ -285,9 +289,10 @@ TEST(OnCreateReport, WritesTheReportNamedAfterTheSelectedItemAndAddsTheRow) {
   EXPECT_NE(bytes.find("\tVelotrace Version - 24.1.0.2051\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("Hardware profile\r\n=================\r\n\r\n\tNo data exists for report\r\n"), std::string::npos)
       << "nothing was collected";
-  ASSERT_EQ(f.view.statusList.rows.size(), 1u);
-  EXPECT_EQ(f.view.statusList.rows[0].status, L"Summary report created");
-  EXPECT_EQ(f.view.statusList.rows[0].image, ui::kNoImage);
+  // After the row that says no installation was found.
+  ASSERT_EQ(f.view.statusList.rows.size(), 2u);
+  EXPECT_EQ(f.view.statusList.rows[1].status, L"Summary report created");
+  EXPECT_EQ(f.view.statusList.rows[1].image, ui::kNoImage);
 
   f.view.versionSelector.selected = -1;
   f.machine.outputs.createFails = true;
@@ -297,7 +302,7 @@ TEST(OnCreateReport, WritesTheReportNamedAfterTheSelectedItemAndAddsTheRow) {
   EXPECT_EQ(f.view.messages.shown[0].text, L"Error creating summary report file");
   EXPECT_EQ(f.view.messages.shown[0].title, L"VeloInspect");
   EXPECT_EQ(f.view.messages.shown[0].icon, ui::MessageIcon::Error);
-  EXPECT_EQ(f.view.statusList.rows.size(), 1u);
+  EXPECT_EQ(f.view.statusList.rows.size(), 2u);
 }
 
 TEST(OnClose, EndsTheDialogAndReleasesTheApartment) {

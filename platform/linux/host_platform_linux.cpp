@@ -37,10 +37,6 @@ class LinuxHostPlatform final : public HostPlatform {
   // `root` is "/" for this machine, else the folder of a captured one.
   explicit LinuxHostPlatform(std::filesystem::path root) : root_(std::move(root)) {}
   Platform& Get() override { return bundle_; }
-  std::wstring InstallationsPlace() override {
-    return prefix_.empty() ? L"a Wine prefix (neither WINEPREFIX nor HOME is set)"
-                           : L"the Wine prefix " + text::FromUtf8(prefix_.native());
-  }
   const Incidents& Seen() override { return incidents_; }
   void WhileWaiting(std::function<void()> tick) override { drivers_.WhileWaiting(std::move(tick)); }
 

@@ -124,6 +124,11 @@ WineRegistry::WineRegistry(std::unique_ptr<RegistryHive> machine, std::unique_pt
   user_.hive = std::move(user);
 }
 
+std::wstring WineRegistry::Place() const {
+  return prefix_.empty() ? L"a Wine prefix (neither WINEPREFIX nor HOME is set)"
+                         : L"the Wine prefix " + text::FromUtf8(prefix_.native());
+}
+
 WineRegistry::Hive& WineRegistry::HiveOf(RegistryRoot root) {
   return root == RegistryRoot::LocalMachine ? machine_ : user_;
 }

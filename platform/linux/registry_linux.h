@@ -37,6 +37,7 @@ class WineRegistry final : public Registry {
                FileTime& lastWrite) override;
   long QueryValue(RegistryKey key, const std::wstring& name, std::size_t maxBytes, std::vector<std::uint8_t>& data,
                   std::uint32_t& type) override;
+  std::wstring Place() const override;
 
  private:
   struct Hive {

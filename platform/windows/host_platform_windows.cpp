@@ -29,7 +29,6 @@ namespace {
 class WindowsHostPlatform final : public HostPlatform {
  public:
   Platform& Get() override { return bundle_; }
-  std::wstring InstallationsPlace() override { return L"the registry"; }
   const Incidents& Seen() override { return incidents_; }
   void WhileWaiting(std::function<void()> tick) override { drivers_.WhileWaiting(std::move(tick)); }
 

@@ -14,6 +14,7 @@ class Win32Registry final : public Registry {
                FileTime& lastWrite) override;
   long QueryValue(RegistryKey key, const std::wstring& name, std::size_t maxBytes, std::vector<std::uint8_t>& data,
                   std::uint32_t& type) override;
+  std::wstring Place() const override { return L"the registry"; }
 };
 
 }  // namespace platform::windows_backend

@@ -51,6 +51,7 @@ class FakeRegistry final : public platform::Registry {
     keys_[Fold(key)].values[Fold(name)] = {std::move(bytes), type};
   }
   int OpenHandles() const { return static_cast<int>(open_.size()); }
+  std::wstring Place() const override { return L"the registry"; }
 
   long OpenKey(platform::RegistryRoot root, const std::wstring& path, platform::RegistryView view,
                platform::RegistryKey& key) override {
