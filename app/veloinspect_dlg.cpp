@@ -97,7 +97,13 @@ void CVeloInspectDlg::WriteSummaryReport() {
       selected < 0 ? std::nullopt : std::optional<std::wstring>(selector.GetItemText(selected));
   lastReport_ = report::WriteSummaryReport(sysInfo_.results, systemInfoCollected_, item, host_.clock, host_.outputs);
   if (!lastReport_->created) {
-    ShowError(lastReport_->text);
+    // The message, then on a line of its own which file and why, as the
+    // system says it: the user can act on a full disk or a read-only folder.
+    std::wstring message = lastReport_->text;
+    if (!lastReport_->path.empty()) {
+      message += L"\n" + lastReport_->path + (lastReport_->reason.empty() ? L"" : L": " + lastReport_->reason);
+    }
+    ShowError(message);
     return;
   }
   ui::ListView& list = view_.StatusList();

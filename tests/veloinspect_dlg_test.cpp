@@ -299,7 +299,8 @@ TEST(OnCreateReport, WritesTheReportNamedAfterTheSelectedItemAndAddsTheRow) {
   f.dialog.OnCreateReport();
   EXPECT_EQ(f.machine.outputs.created.back(), L"Velotrace Inspector summary.txt");
   ASSERT_EQ(f.view.messages.shown.size(), 1u);
-  EXPECT_EQ(f.view.messages.shown[0].text, L"Error creating summary report file");
+  EXPECT_EQ(f.view.messages.shown[0].text,
+            L"Error creating summary report file\nC:\\Users\\support\\Velotrace Inspector summary.txt: Access is denied.");
   EXPECT_EQ(f.view.messages.shown[0].title, L"VeloInspect");
   EXPECT_EQ(f.view.messages.shown[0].icon, ui::MessageIcon::Error);
   EXPECT_EQ(f.view.statusList.rows.size(), 2u);
