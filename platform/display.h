@@ -18,6 +18,10 @@ struct MonitorSize {
 class Display {
  public:
   virtual ~Display() = default;
+  // The collection will ask: a backend that asks the driver apart may start
+  // now, so that the driver sets itself up while the rest is collected.
+  // Asking without it gives the same answers, later.
+  virtual void Prepare() {}
   virtual std::vector<MonitorSize> MonitorSizes() = 0;
   // One name per target; an empty name where the monitor gives none.
   virtual std::vector<std::wstring> MonitorNames() = 0;

@@ -22,6 +22,10 @@ struct RuntimeVersion {
 class OpenCL {
  public:
   virtual ~OpenCL() = default;
+  // The collection will ask: a backend that asks the driver apart may start
+  // now, so that the driver sets itself up while the rest is collected.
+  // Asking without it gives the same answers, later.
+  virtual void Prepare() {}
   // Loads the library and binds all four functions; false when it cannot be
   // loaded or a function is missing. A loaded library stays loaded.
   virtual bool Load() = 0;

@@ -24,6 +24,10 @@ struct GlAnswer {
 class OpenGL {
  public:
   virtual ~OpenGL() = default;
+  // The collection will ask: a backend that asks the driver apart may start
+  // now, so that the driver sets itself up while the rest is collected.
+  // Asking without it gives the same answers, later.
+  virtual void Prepare() {}
   // `window` is the main window's native handle (0 where the platform needs
   // none); the context is released before the call returns.
   virtual GlAnswer GetString(std::uintptr_t window, std::uint32_t name) = 0;

@@ -148,6 +148,15 @@ void OperatingSystemProbe(SystemInfoContext& c, const OperatingSystem& item) {
 
 void CollectSystemInfo(SystemInfoContext& c) {
   c.sink.ResetStatus(L"Gathering system Info...");
+  // The drivers are asked in copies of the program where they may hang or
+  // crash; started now, they set themselves up while the items before
+  // theirs are collected.
+  for (const auto& item : c.model.hardwareItems) {
+    if (!item || !item->query.empty()) continue;
+    if (item->name == L"OPENGL") c.host.opengl.Prepare();
+    if (item->name == L"OPENCL") c.host.opencl.Prepare();
+    if (item->name == L"MONITOR") c.host.display.Prepare();
+  }
   InstanceLists instances;
   for (const auto& item : c.model.hardwareItems) {
     if (!item) continue;

@@ -207,6 +207,18 @@ TEST(DriverProbes, TheThreeCopiesStartTogetherAndEachDriverIsAskedOnce) {
   EXPECT_TRUE(probes.opencl().Load());
   EXPECT_EQ(launcher.started.size(), 5u);
 
+  // Announced, the copies start before the first question: the drivers'
+  // together, the display's alone.
+  InProcessLauncher announced;
+  platform::probe::DriverProbes early(announced, incidents);
+  early.display().Prepare();
+  EXPECT_EQ(announced.started.size(), 1u);
+  early.opencl().Prepare();
+  early.opengl().Prepare();
+  EXPECT_EQ(announced.started.size(), 3u) << "each copy once";
+  EXPECT_TRUE(early.opencl().Load());
+  EXPECT_EQ(announced.started.size(), 3u);
+
   InProcessLauncher monitorsOnly;
   platform::probe::DriverProbes display(monitorsOnly, incidents);
   EXPECT_TRUE(display.display().MonitorSizes().empty());

@@ -502,6 +502,34 @@ TEST(CollectSystemInfo, BuiltInHardwareProbes) {
   EXPECT_EQ(d.machine.opengl.windows, (std::vector<std::uintptr_t>{0x42, 0x42}));
 }
 
+// The drivers' copies start before anything is collected, so that the
+// drivers set themselves up while the items before theirs are; each driver
+// the configuration asks is announced once, and no other.
+TEST(CollectSystemInfo, TheDriversAreAnnouncedBeforeAnythingIsCollected) {
+  Driver d;
+  d.AddHardware(L"PC", L"SELECT * FROM Win32_ComputerSystem", {{L"Model", L"Model"}});
+  d.AddHardware(L"OPENGL", L"", {{L"OpenGL vendor", L"7936"}});
+  d.AddHardware(L"OPENCL", L"", {{L"Loaded", L"OpenCLLoadedStatus"}});
+  d.AddHardware(L"MONITOR", L"", {});
+  std::vector<std::string> events;
+  d.machine.opengl.onPrepare = [&] {
+    events.push_back("opengl prepared after " + std::to_string(d.machine.wmi.asked.size()) + " questions");
+  };
+  d.machine.opencl.onPrepare = [&] { events.push_back("opencl prepared"); };
+  d.machine.display.onPrepare = [&] { events.push_back("display prepared"); };
+  d.Run();
+  ASSERT_EQ(events, (std::vector<std::string>{"opengl prepared after 0 questions", "opencl prepared", "display prepared"}));
+  EXPECT_EQ(d.machine.wmi.asked.size(), 1u) << "and then the items were collected";
+
+  Driver wmiOnly;
+  wmiOnly.AddHardware(L"PC", L"SELECT * FROM Win32_ComputerSystem", {{L"Model", L"Model"}});
+  bool announced = false;
+  wmiOnly.machine.opengl.onPrepare = [&] { announced = true; };
+  wmiOnly.machine.display.onPrepare = [&] { announced = true; };
+  wmiOnly.Run();
+  EXPECT_FALSE(announced) << "a configuration without drivers starts no copy";
+}
+
 TEST(CollectSystemInfo, NoMonitorsGivesOnlyTheCount) {
   Driver d;
   d.AddHardware(L"MONITOR", L"", {});

@@ -18,7 +18,9 @@ void AnswerDisplay(Display& display, const std::function<void(const std::string&
 // and names wrongly: a copy that did not end its answer gives no monitor.
 class ReplayedDisplay final : public Display {
  public:
-  explicit ReplayedDisplay(std::function<const std::string&()> output) : output_(std::move(output)) {}
+  ReplayedDisplay(std::function<void()> start, std::function<const std::string&()> output)
+      : start_(std::move(start)), output_(std::move(output)) {}
+  void Prepare() override { start_(); }
   std::vector<MonitorSize> MonitorSizes() override { return Record().sizes; }
   std::vector<std::wstring> MonitorNames() override { return Record().names; }
 
@@ -29,6 +31,7 @@ class ReplayedDisplay final : public Display {
   };
   const Monitors& Record();
 
+  std::function<void()> start_;
   std::function<const std::string&()> output_;
   std::optional<Monitors> record_;
 };

@@ -33,11 +33,13 @@ DriverProbes::DriverProbes(ChildLauncher& launcher, Incidents& incidents)
       gl_(L"opengl", CommonGlQuestions(), L"the OpenGL driver", L"its values are \"?\"", GlAnsweredAll),
       cl_(L"opencl", {}, L"the OpenCL runtime", L"no OpenCL device is reported", EndsWithEnd),
       monitors_(L"display", {}, L"the display", L"no monitor is reported", EndsWithEnd),
-      openglView_(std::make_unique<ReplayedOpenGL>([this]() -> const std::string& { return Output(gl_, true); },
+      openglView_(std::make_unique<ReplayedOpenGL>([this] { StartAll(); },
+                                                   [this]() -> const std::string& { return Output(gl_, true); },
                                                    [this](std::uint32_t name) { return AskGlAlone(name); })),
-      openclView_(std::make_unique<ReplayedOpenCL>([this]() -> const std::string& { return Output(cl_, true); })),
-      displayView_(
-          std::make_unique<ReplayedDisplay>([this]() -> const std::string& { return Output(monitors_, false); })) {}
+      openclView_(std::make_unique<ReplayedOpenCL>([this] { StartAll(); },
+                                                   [this]() -> const std::string& { return Output(cl_, true); })),
+      displayView_(std::make_unique<ReplayedDisplay>([this] { monitors_.Start(launcher_); },
+                                                     [this]() -> const std::string& { return Output(monitors_, false); })) {}
 
 DriverProbes::~DriverProbes() = default;
 
@@ -45,10 +47,12 @@ OpenGL& DriverProbes::opengl() { return *openglView_; }
 OpenCL& DriverProbes::opencl() { return *openclView_; }
 Display& DriverProbes::display() { return *displayView_; }
 
+void DriverProbes::StartAll() {
+  for (ProbeCopy* each : {&gl_, &cl_, &monitors_}) each->Start(launcher_);
+}
+
 const std::string& DriverProbes::Output(ProbeCopy& copy, bool startAll) {
-  if (startAll) {
-    for (ProbeCopy* each : {&gl_, &cl_, &monitors_}) each->Start(launcher_);
-  }
+  if (startAll) StartAll();
   return copy.Outcome(launcher_, incidents_, whileWaiting_).output;
 }
 

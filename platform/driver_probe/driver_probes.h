@@ -58,9 +58,11 @@ class DriverProbes {
   void WhileWaiting(std::function<void()> tick) { whileWaiting_ = std::move(tick); }
 
  private:
-  // What a driver's copy wrote; a question to either driver starts all
+  // A question to either driver, or the announcement of one, starts all
   // three copies, while the monitors alone do not set the drivers up for
   // nothing.
+  void StartAll();
+  // What a driver's copy wrote.
   const std::string& Output(ProbeCopy& copy, bool startAll);
   // A string beyond the common ones, asked in a copy of its own.
   std::optional<GlAnswer> AskGlAlone(std::uint32_t name);

@@ -211,7 +211,8 @@ ReplayedOpenCL::Record ParseCl(const std::string& output) {
 
 }  // namespace
 
-ReplayedOpenCL::ReplayedOpenCL(std::function<const std::string&()> output) : output_(std::move(output)) {}
+ReplayedOpenCL::ReplayedOpenCL(std::function<void()> start, std::function<const std::string&()> output)
+    : start_(std::move(start)), output_(std::move(output)) {}
 
 ReplayedOpenCL::~ReplayedOpenCL() = default;
 

@@ -25,9 +25,10 @@ void AnswerOpenCL(OpenCL& opencl, const std::function<void(const std::string&)>&
 // its end; a copy that ended half way leaves only whether the library loaded.
 class ReplayedOpenCL final : public OpenCL {
  public:
-  explicit ReplayedOpenCL(std::function<const std::string&()> output);
+  ReplayedOpenCL(std::function<void()> start, std::function<const std::string&()> output);
   ~ReplayedOpenCL() override;
 
+  void Prepare() override { start_(); }
   bool Load() override;
   std::optional<RuntimeVersion> LoadedVersion() override;
   std::int32_t GetPlatformIDs(std::uint32_t entries, ClId* platforms, std::uint32_t* count) override;
@@ -43,6 +44,7 @@ class ReplayedOpenCL final : public OpenCL {
  private:
   const Record& Recorded();
 
+  std::function<void()> start_;
   std::function<const std::string&()> output_;
   std::unique_ptr<Record> record_;
 };

@@ -30,13 +30,15 @@ bool GlAnsweredAll(const std::string& output, const std::vector<std::wstring>& q
 // answer, nothing when the driver did not answer it or is not asked again.
 class ReplayedOpenGL final : public OpenGL {
  public:
-  ReplayedOpenGL(std::function<const std::string&()> common,
+  ReplayedOpenGL(std::function<void()> start, std::function<const std::string&()> common,
                  std::function<std::optional<GlAnswer>(std::uint32_t)> alone)
-      : common_(std::move(common)), alone_(std::move(alone)) {}
+      : start_(std::move(start)), common_(std::move(common)), alone_(std::move(alone)) {}
 
+  void Prepare() override { start_(); }
   GlAnswer GetString(std::uintptr_t window, std::uint32_t name) override;
 
  private:
+  std::function<void()> start_;
   std::function<const std::string&()> common_;
   std::function<std::optional<GlAnswer>(std::uint32_t)> alone_;
   std::optional<std::map<std::uint32_t, GlAnswer>> answers_;

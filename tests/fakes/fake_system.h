@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -68,6 +69,8 @@ class FakeDisplay final : public platform::Display {
  public:
   std::vector<platform::MonitorSize> sizes;
   std::vector<std::wstring> names;
+  std::function<void()> onPrepare = [] {};
+  void Prepare() override { onPrepare(); }
   std::vector<platform::MonitorSize> MonitorSizes() override { return sizes; }
   std::vector<std::wstring> MonitorNames() override { return names; }
 };
@@ -77,6 +80,8 @@ class FakeOpenGL final : public platform::OpenGL {
   std::map<std::uint32_t, std::wstring> strings;  // a name not here is a driver error
   platform::GlFailure failure = platform::GlFailure::None;
   std::vector<std::uintptr_t> windows;
+  std::function<void()> onPrepare = [] {};
+  void Prepare() override { onPrepare(); }
   platform::GlAnswer GetString(std::uintptr_t window, std::uint32_t name) override {
     windows.push_back(window);
     platform::GlAnswer answer;
@@ -112,6 +117,8 @@ class FakeOpenCL final : public platform::OpenCL {
   std::optional<platform::RuntimeVersion> version;  // of the loaded runtime
   std::vector<Platform> platforms;
   std::vector<std::uint32_t> asked;  // device queries, in order
+  std::function<void()> onPrepare = [] {};
+  void Prepare() override { onPrepare(); }
 
   bool Load() override { return loadable; }
   std::optional<platform::RuntimeVersion> LoadedVersion() override {
