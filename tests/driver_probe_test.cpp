@@ -227,6 +227,21 @@ TEST(DriverProbes, TheThreeCopiesStartTogetherAndEachDriverIsAskedOnce) {
   EXPECT_TRUE(incidents.Items().empty());
 }
 
+TEST(DriverProbes, ADisplayAskedDirectlyStartsNoCopy) {
+  InProcessLauncher launcher;
+  fakes::FakeDisplay screen;
+  screen.sizes = {{1280, 1024}};
+  platform::Incidents incidents;
+  platform::probe::DriverProbes probes(launcher, incidents, std::make_unique<ForwardDisplay>(screen));
+  probes.display().Prepare();
+  EXPECT_EQ(probes.display().MonitorSizes(), screen.sizes);
+  EXPECT_TRUE(launcher.started.empty());
+  probes.opengl().Prepare();
+  ASSERT_EQ(launcher.started.size(), 2u) << "the drivers' copies only";
+  EXPECT_EQ(launcher.started[0].at(1), L"opengl");
+  EXPECT_EQ(launcher.started[1].at(1), L"opencl");
+}
+
 TEST(DriverProbes, OpenGLFailuresOfTheSystemStepsComeBackAsThemselves) {
   InProcessLauncher launcher;
   launcher.gl.failure = platform::GlFailure::CreateContext;

@@ -27,9 +27,10 @@ std::optional<int> Answer(const std::vector<std::wstring>& arguments, const Back
   return 2;
 }
 
-DriverProbes::DriverProbes(ChildLauncher& launcher, Incidents& incidents)
+DriverProbes::DriverProbes(ChildLauncher& launcher, Incidents& incidents, std::unique_ptr<Display> directDisplay)
     : launcher_(launcher),
       incidents_(incidents),
+      displayInCopy_(directDisplay == nullptr),
       gl_(L"opengl", CommonGlQuestions(), L"the OpenGL driver", L"its values are \"?\"", GlAnsweredAll),
       cl_(L"opencl", {}, L"the OpenCL runtime", L"no OpenCL device is reported", EndsWithEnd),
       monitors_(L"display", {}, L"the display", L"no monitor is reported", EndsWithEnd),
@@ -38,8 +39,10 @@ DriverProbes::DriverProbes(ChildLauncher& launcher, Incidents& incidents)
                                                    [this](std::uint32_t name) { return AskGlAlone(name); })),
       openclView_(std::make_unique<ReplayedOpenCL>([this] { StartAll(); },
                                                    [this]() -> const std::string& { return Output(cl_, true); })),
-      displayView_(std::make_unique<ReplayedDisplay>([this] { monitors_.Start(launcher_); },
-                                                     [this]() -> const std::string& { return Output(monitors_, false); })) {}
+      displayView_(directDisplay ? std::move(directDisplay)
+                                 : std::make_unique<ReplayedDisplay>(
+                                       [this] { monitors_.Start(launcher_); },
+                                       [this]() -> const std::string& { return Output(monitors_, false); })) {}
 
 DriverProbes::~DriverProbes() = default;
 
@@ -48,7 +51,9 @@ OpenCL& DriverProbes::opencl() { return *openclView_; }
 Display& DriverProbes::display() { return *displayView_; }
 
 void DriverProbes::StartAll() {
-  for (ProbeCopy* each : {&gl_, &cl_, &monitors_}) each->Start(launcher_);
+  gl_.Start(launcher_);
+  cl_.Start(launcher_);
+  if (displayInCopy_) monitors_.Start(launcher_);
 }
 
 const std::string& DriverProbes::Output(ProbeCopy& copy, bool startAll) {

@@ -43,10 +43,11 @@ std::optional<int> Answer(const std::vector<std::wstring>& arguments, const Back
 // question to the OpenGL or OpenCL driver, so that the drivers set
 // themselves up side by side (a question to the display alone starts only
 // its own), and each is asked once a run: a driver that hung is not asked
-// again.
+// again. A `directDisplay` given is asked in the program itself, with no
+// copy: for a display that cannot hang or crash, as when there is no server.
 class DriverProbes {
  public:
-  DriverProbes(ChildLauncher& launcher, Incidents& incidents);
+  DriverProbes(ChildLauncher& launcher, Incidents& incidents, std::unique_ptr<Display> directDisplay = nullptr);
   DriverProbes(const DriverProbes&) = delete;
   DriverProbes& operator=(const DriverProbes&) = delete;
   ~DriverProbes();
@@ -69,6 +70,7 @@ class DriverProbes {
 
   ChildLauncher& launcher_;
   Incidents& incidents_;
+  const bool displayInCopy_;
   std::function<void()> whileWaiting_;
   ProbeCopy gl_;
   ProbeCopy cl_;

@@ -38,8 +38,7 @@ using DisplayPtr = std::unique_ptr<::Display, DisplayCloser>;
 // The connection to $DISPLAY's server, or null. Without $DISPLAY nothing is
 // tried, so that no library reports the failure on its own.
 DisplayPtr OpenDisplay() {
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return nullptr;
+  if (!XrandrDisplay::HasServerName()) return nullptr;
   return DisplayPtr(XOpenDisplay(nullptr));
 }
 
@@ -71,6 +70,11 @@ std::wstring OutputName(::Display* display, RROutput output, Atom edidAtom) {
 }
 
 }  // namespace
+
+bool XrandrDisplay::HasServerName() {
+  const char* name = std::getenv("DISPLAY");
+  return name != nullptr && *name != '\0';
+}
 
 std::vector<MonitorSize> XrandrDisplay::MonitorSizes() {
   const DisplayPtr display = OpenDisplay();

@@ -11,6 +11,9 @@ namespace platform::linux_backend {
 // without a display.
 class XrandrDisplay final : public Display {
  public:
+  // Whether $DISPLAY names a server at all; without one both lists are empty
+  // and nothing is loaded or connected.
+  static bool HasServerName();
   // The active monitors' sizes in the server's order. A server whose RandR
   // is older than 1.5 knows no monitors; its screen counts as one.
   std::vector<MonitorSize> MonitorSizes() override;

@@ -44,7 +44,7 @@ class LinuxHostPlatform final : public HostPlatform {
   // The desktop's current mode for the video controller: the first monitor
   // is the primary one.
   std::optional<linux_backend::wmi::ScreenSize> PrimaryMonitor() {
-    const std::vector<MonitorSize> sizes = drivers_.display().MonitorSizes();
+    const std::vector<MonitorSize> sizes = display_.MonitorSizes();
     if (sizes.empty() || sizes[0].width <= 0 || sizes[0].height <= 0) return std::nullopt;
     return linux_backend::wmi::ScreenSize{static_cast<std::uint32_t>(sizes[0].width),
                                           static_cast<std::uint32_t>(sizes[0].height)};
@@ -69,12 +69,18 @@ class LinuxHostPlatform final : public HostPlatform {
   linux_backend::ProcMemory memory_{root_};
   linux_backend::LinuxSecurity security_;
   linux_backend::ChildProcessLauncher launcher_;
-  probe::DriverProbes drivers_{launcher_, incidents_};
+  // Without $DISPLAY there is no server to hang on and no library to crash
+  // in: the monitors are asked in the program itself, sparing a copy's start.
+  probe::DriverProbes drivers_{launcher_, incidents_,
+                               linux_backend::XrandrDisplay::HasServerName()
+                                   ? nullptr
+                                   : std::make_unique<linux_backend::XrandrDisplay>()};
+  Display& display_ = drivers_.display();
   linux_backend::LocalTimeClock clock_;
   linux_backend::LinuxOutputFiles outputs_;
   Platform bundle_{xml_,      process_,  console_,           registry_,         files_,
                    versions_, wmi_,      cpu_,               memory_,           security_,
-                   drivers_.display(),   drivers_.opengl(),  drivers_.opencl(), clock_, outputs_};
+                   display_,             drivers_.opengl(),  drivers_.opencl(), clock_, outputs_};
 };
 
 void WriteLine(const std::string& line) {
