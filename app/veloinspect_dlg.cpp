@@ -106,8 +106,12 @@ void CVeloInspectDlg::WriteSummaryReport() {
     ShowError(message);
     return;
   }
+  // The row keeps its text; where the file went shows when the pointer
+  // rests on it, as the program's working folder is rarely the user's.
   ui::ListView& list = view_.StatusList();
-  list.InsertItem(list.GetItemCount(), lastReport_->text, ui::kNoImage);
+  const int row = list.GetItemCount();
+  list.InsertItem(row, lastReport_->text, ui::kNoImage);
+  list.SetItemToolTip(row, lastReport_->path);
 }
 
 void CVeloInspectDlg::OnClose() {

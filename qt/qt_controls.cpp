@@ -1,5 +1,7 @@
 #include "qt/qt_controls.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -89,6 +91,12 @@ void QtListView::SetItemImage(int row, int image) {
   if (QTreeWidgetItem* item = tree_->topLevelItem(row)) item->setIcon(0, Image(image));
 }
 
+void QtListView::SetItemToolTip(int row, const std::wstring& text) {
+  QTreeWidgetItem* item = tree_->topLevelItem(row);
+  if (item == nullptr) return;
+  for (int column = 0; column < tree_->columnCount(); ++column) item->setToolTip(column, QString::fromStdWString(text));
+}
+
 void QtListView::RepaintNow(int) { tree_->viewport()->repaint(); }
 
 QIcon QtListView::Image(int image) const {
@@ -168,6 +176,13 @@ void QtDetailListView::SetItemText(int row, int column, const std::wstring& text
 std::wstring QtDetailListView::GetItemText(int row, int column) const {
   const QTreeWidgetItem* item = tree_->topLevelItem(row);
   return item ? item->text(column).toStdWString() : std::wstring();
+}
+
+std::vector<int> QtDetailListView::GetSelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : tree_->selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 void QtButton::Enable(bool enabled) { button_->setEnabled(enabled); }

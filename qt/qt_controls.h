@@ -46,6 +46,7 @@ class QtListView final : public ListView {
   void InsertItem(int row, const std::wstring& text, int image) override;
   void SetItemText(int row, int column, const std::wstring& text) override;
   void SetItemImage(int row, int image) override;
+  void SetItemToolTip(int row, const std::wstring& text) override;
   void RepaintNow(int row) override;
 
  private:
@@ -85,6 +86,7 @@ class QtDetailListView final : public DetailListView {
   void InsertItem(int row, const std::wstring& text) override;
   void SetItemText(int row, int column, const std::wstring& text) override;
   std::wstring GetItemText(int row, int column) const override;
+  std::vector<int> GetSelectedRows() const override;
 
  private:
   QTreeWidget* tree_;

@@ -1,6 +1,12 @@
 #include "qt/sysinfo_dialog_qt.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -64,6 +70,20 @@ SysInfoDialog::SysInfoDialog(QWidget* parent)
   });
   connect(detailList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &SysInfoDialog::ForwardSelectionChange);
+
+  // Ctrl+C and the context menu's Copy copy the selected rows.
+  auto* copy = new QAction(QStringLiteral("&Copy"), detailList_);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  connect(copy, &QAction::triggered, this, [this] {
+    if (logic_) logic_->OnCopy();
+  });
+  detailList_->addAction(copy);
+  detailList_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The item view takes Ctrl+C for itself, to copy the current cell's text;
+  // the filter has it first.
+  detailList_->installEventFilter(this);
+  detailList_->viewport()->installEventFilter(this);
 }
 
 SysInfoDialog::~SysInfoDialog() = default;
@@ -83,6 +103,34 @@ void SysInfoDialog::RunExtensionsDialog(const std::wstring& extensionsText) {
   dialog.extensionsText = extensionsText;
   dialog.OnInitDialog();
   window.exec();
+}
+
+void SysInfoDialog::SetClipboardText(const std::wstring& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdWString(text));
+}
+
+// Ctrl+C copies the selected rows. A cell's text is drawn within its column
+// less the item view's margin on either side; what does not fit ends in
+// "...". Only such a cell shows a tooltip, with its text whole.
+bool SysInfoDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == detailList_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    if (logic_) logic_->OnCopy();
+    return true;
+  }
+  if (watched != detailList_->viewport() || event->type() != QEvent::ToolTip) return QDialog::eventFilter(watched, event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = detailList_->indexAt(help->pos());
+  const QString text = index.data(Qt::DisplayRole).toString();
+  const QRect cell = detailList_->visualRect(index);
+  const int margin = detailList_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, detailList_) + 1;
+  if (!index.isValid() || detailList_->fontMetrics().horizontalAdvance(text) <= cell.width() - 2 * margin) {
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  QToolTip::showText(help->globalPos(), text, detailList_->viewport(), cell);
+  return true;
 }
 
 // Rows that leave the selection are reported before rows that enter it, as

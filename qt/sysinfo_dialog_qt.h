@@ -28,8 +28,11 @@ class SysInfoDialog final : public QDialog, public ui::SysInfoDialogView {
   ui::ListBox& CategoryList() override { return categories_; }
   ui::DetailListView& DetailList() override { return details_; }
   void RunExtensionsDialog(const std::wstring& extensionsText) override;
+  void SetClipboardText(const std::wstring& text) override;
 
  protected:
+  // Ctrl+C in the detail list, and the tooltip of a value cut by its column.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

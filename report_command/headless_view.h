@@ -35,6 +35,8 @@ class MemoryListView final : public ListView {
   void InsertItem(int row, const std::wstring& text, int image) override;
   void SetItemText(int row, int column, const std::wstring& text) override;
   void SetItemImage(int, int) override {}
+  // The command says where the report went on its own line.
+  void SetItemToolTip(int, const std::wstring&) override {}
   void RepaintNow(int) override {}
   std::wstring StatusText(int row) const;
 

@@ -195,6 +195,27 @@ TEST(MainDialogQt, StatusRowsShowTheirImagesInTheStatusColumn) {
   EXPECT_NE(ok, busy);
 }
 
+// The report's row keeps its text and tells where the file went when the
+// pointer rests on it.
+TEST(MainDialogQt, TheReportRowShowsItsFileAsTheTooltip) {
+  RealLogic f;
+  ASSERT_TRUE(f.window.Start(f.dialog));
+  auto* list = Control<QTreeWidget>(f.window, IDC_STATUS_LIST);
+  f.dialog.OnCreateReport();
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  QTreeWidgetItem* row = list->topLevelItem(1);
+  EXPECT_EQ(row->text(0), "Summary report created");
+  const QString path = QString::fromStdWString(f.machine.outputs.folder) + "Velotrace Inspector summary.txt";
+  EXPECT_EQ(row->toolTip(0), path);
+
+  const QRect cell = list->visualItemRect(row);
+  QTest::mouseMove(list->viewport(), cell.center() - QPoint(2, 0));
+  QTest::mouseMove(list->viewport(), cell.center());
+  EXPECT_TRUE(Eventually([] { return QToolTip::isVisible(); }));
+  EXPECT_EQ(QToolTip::text(), path);
+  QToolTip::hideText();
+}
+
 // The program icon has drawn images for every size a desktop asks at any
 // scaling, from the 16 pixels of a small icon to the 256 of a large view.
 TEST(MainDialogQt, TheWindowIconHasEverySizeDrawn) {

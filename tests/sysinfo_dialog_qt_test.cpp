@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QListWidget>
 #include <QSizeGrip>
 #include <QTest>
@@ -131,6 +136,59 @@ TEST(SysInfoDialogQt, ShowsTheTemplateControlsAndTheHardwareCategory) {
   EXPECT_EQ(f.window.focusWidget(), f.categories);
   QTest::keyClick(f.categories, Qt::Key_Tab);
   EXPECT_EQ(f.window.focusWidget(), f.details) << "tab order is template order";
+}
+
+// The tooltip a cell shows as the pointer rests on it, or "" for none.
+QString ToolTipOver(QTreeWidget& tree, int row, int column) {
+  QToolTip::hideText();
+  QElapsedTimer hiding;
+  hiding.start();
+  while (QToolTip::isVisible() && hiding.elapsed() < 2000) QTest::qWait(10);
+  const QRect cell = tree.visualRect(tree.model()->index(row, column));
+  QHelpEvent rest(QEvent::ToolTip, cell.center(), tree.viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(tree.viewport(), &rest);
+  QElapsedTimer waited;
+  waited.start();
+  while (!QToolTip::isVisible() && waited.elapsed() < 1000) QTest::qWait(10);
+  const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+  QToolTip::hideText();
+  return text;
+}
+
+TEST(SysInfoDialogQt, AValueCutByItsColumnShowsWholeInATooltip) {
+  Fixture f;
+  const QString folder =
+      "C:\\Program Files\\Velotrace\\Velotrace 2024 SP5 Premium, in a folder named longer than its column\\bin";
+  f.parent.model.AddResult(L"Installation folder", folder.toStdWString(), CategoryHardware);
+  f.logic.FillDetailList();
+  ASSERT_EQ(f.details->topLevelItemCount(), 4);
+  EXPECT_EQ(ToolTipOver(*f.details, 3, 1), folder);
+  EXPECT_EQ(ToolTipOver(*f.details, 0, 1), "") << "a value that fits shows no tooltip";
+  EXPECT_EQ(ToolTipOver(*f.details, 0, 0), "");
+  f.details->setColumnWidth(1, f.details->fontMetrics().horizontalAdvance(folder) + 40);
+  EXPECT_EQ(ToolTipOver(*f.details, 3, 1), "") << "widened until it fits";
+}
+
+TEST(SysInfoDialogQt, CtrlCAndTheContextMenuCopyTheSelectedRows) {
+  Fixture f;
+  const std::wstring folder = L"C:\\Program Files\\Velotrace\\Velotrace 2024 SP5 Premium, in a long folder\\bin";
+  f.parent.model.AddResult(L"Installation folder", folder, CategoryHardware);
+  f.logic.FillDetailList();
+  f.ClickRow(0);
+  const QRect last = f.details->visualItemRect(f.details->topLevelItem(3));
+  QTest::mouseClick(f.details->viewport(), Qt::LeftButton, Qt::ControlModifier, last.center());
+  QApplication::clipboard()->clear();
+  QTest::keyClick(f.details, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdWString(),
+            L"Processor - Some CPU\nInstallation folder - " + folder + L"\n");
+
+  EXPECT_EQ(f.details->contextMenuPolicy(), Qt::ActionsContextMenu);
+  const QList<QAction*> actions = f.details->actions();
+  ASSERT_EQ(actions.size(), 1);
+  EXPECT_EQ(actions[0]->text(), "&Copy");
+  f.ClickRow(2);
+  actions[0]->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "Graphics driver date - 06/15/2023\n");
 }
 
 TEST(SysInfoDialogQt, TheAddInEditionAddsItsCategory) {

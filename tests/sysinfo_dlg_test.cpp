@@ -30,10 +30,12 @@ class FakeSysInfoView final : public ui::SysInfoDialogView {
   fakes::FakeListBox categories;
   fakes::FakeDetailListView details;
   std::vector<std::wstring> extensionDialogs;
+  std::vector<std::wstring> clipboard;  // every text put there
 
   ui::ListBox& CategoryList() override { return categories; }
   ui::DetailListView& DetailList() override { return details; }
   void RunExtensionsDialog(const std::wstring& extensionsText) override { extensionDialogs.push_back(extensionsText); }
+  void SetClipboardText(const std::wstring& text) override { clipboard.push_back(text); }
 };
 
 struct Fixture {
@@ -206,6 +208,30 @@ TEST(CSysInfoDlg, TheListEntryIsRecognisedByItsExactText) {
 }
 
 // The graphics driver date, wherever it is read, shows as month/day/year.
+// What is copied is the model's value, not the cell's text: a cell the
+// binding cut for its column still copies whole.
+TEST(CSysInfoDlg, CopiesTheSelectedRowsAsItemValueLines) {
+  Fixture f;
+  const std::wstring folder = L"C:\\Program Files\\Velotrace\\Velotrace 2024 with a very long folder name\\bin";
+  f.parent.model.AddResult(L"Installation folder", folder, CategoryHardware);
+  f.dialog.OnInitDialog();
+  f.dialog.OnCopy();
+  EXPECT_TRUE(f.view.clipboard.empty()) << "nothing selected, nothing copied";
+
+  f.view.details.SetItemText(2, 1, L"C:\\Program Files\\Velo...");
+  f.view.details.selected = {0, 2};
+  f.dialog.OnCopy();
+  ASSERT_EQ(f.view.clipboard.size(), 1u);
+  EXPECT_EQ(f.view.clipboard[0], L"Processor - Some CPU\nInstallation folder - " + folder + L"\n");
+
+  f.view.details.selected = {1};
+  f.dialog.OnCopy();
+  EXPECT_EQ(f.view.clipboard.back(), std::wstring(kListEntry) + L" - \n") << "an empty value keeps its separator";
+  f.view.details.selected = {7};
+  f.dialog.OnCopy();
+  EXPECT_EQ(f.view.clipboard.size(), 2u) << "a row that is not there copies nothing";
+}
+
 TEST(GetCategoryEntries, RewritesCimDriverDatesOfTheHardwareCategoryInTheModel) {
   struct Case {
     const char* name;

@@ -293,6 +293,9 @@ TEST(OnCreateReport, WritesTheReportNamedAfterTheSelectedItemAndAddsTheRow) {
   ASSERT_EQ(f.view.statusList.rows.size(), 2u);
   EXPECT_EQ(f.view.statusList.rows[1].status, L"Summary report created");
   EXPECT_EQ(f.view.statusList.rows[1].image, ui::kNoImage);
+  EXPECT_EQ(f.view.statusList.rows[1].toolTip, L"C:\\Users\\support\\Velotrace Inspector summary for velotrace 2024.txt")
+      << "where the file went";
+  EXPECT_EQ(f.view.statusList.rows[0].toolTip, L"");
 
   f.view.versionSelector.selected = -1;
   f.machine.outputs.createFails = true;

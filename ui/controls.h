@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -36,6 +37,9 @@ class ListView {
   virtual void InsertItem(int row, const std::wstring& text, int image) = 0;
   virtual void SetItemText(int row, int column, const std::wstring& text) = 0;
   virtual void SetItemImage(int row, int image) = 0;
+  // The text shown while the pointer rests on the row; an empty text shows
+  // none.
+  virtual void SetItemToolTip(int row, const std::wstring& text) = 0;
   // Redraws the row and repaints the whole list at once, so that progress
   // shows while the user-interface thread is busy.
   virtual void RepaintNow(int row) = 0;
@@ -86,6 +90,8 @@ class DetailListView {
   virtual void SetItemText(int row, int column, const std::wstring& text) = 0;
   // Empty for a row or column that does not exist.
   virtual std::wstring GetItemText(int row, int column) const = 0;
+  // The selected rows, top to bottom.
+  virtual std::vector<int> GetSelectedRows() const = 0;
 };
 
 }  // namespace ui

@@ -61,6 +61,16 @@ void CSysInfoDlg::FillDetailList() {
   }
 }
 
+void CSysInfoDlg::OnCopy() {
+  std::wstring text;
+  for (const int row : view_.DetailList().GetSelectedRows()) {
+    if (row < 0 || static_cast<std::size_t>(row) >= categoryEntries_.size()) continue;
+    const InfoEntry& entry = categoryEntries_[static_cast<std::size_t>(row)];
+    text += entry.display + L" - " + entry.value + L"\n";
+  }
+  if (!text.empty()) view_.SetClipboardText(text);
+}
+
 // Only the change into the selected state opens the extensions dialog, so
 // clicking the row again while it stays selected opens nothing.
 void CSysInfoDlg::OnItemChanged(int row, bool wasSelected, bool isSelected) {

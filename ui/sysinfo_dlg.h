@@ -20,6 +20,9 @@ class SysInfoDialogView {
   // Makes the OpenGL extensions dialog over this window, runs it modally
   // with the given extension list and destroys it when it closes.
   virtual void RunExtensionsDialog(const std::wstring& extensionsText) = 0;
+  // Puts this text on the clipboard; its lines end in '\n', which the window
+  // turns into its system's line ends.
+  virtual void SetClipboardText(const std::wstring& text) = 0;
 };
 
 }  // namespace ui
@@ -43,6 +46,10 @@ class CSysInfoDlg {
   // A row of the detail list changed its selected state.
   void OnItemChanged(int row, bool wasSelected, bool isSelected);
   void FillDetailList();
+  // Ctrl+C or the context menu's Copy: the selected rows, each as an
+  // "Item - Value" line with the whole value, however narrow its column.
+  // Nothing selected leaves the clipboard as it was.
+  void OnCopy();
 
   const InfoEntryList& CategoryEntries() const { return categoryEntries_; }
 

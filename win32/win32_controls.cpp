@@ -148,7 +148,17 @@ bool Win32ListView::AttachStatusImagesForDpi(UINT dpi) {
 
 int Win32ListView::GetItemCount() const { return ListView_GetItemCount(list_); }
 
-void Win32ListView::DeleteAllItems() { ListView_DeleteAllItems(list_); }
+void Win32ListView::DeleteAllItems() {
+  ListView_DeleteAllItems(list_);
+  for (const int row : rowsWithToolTips_) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = list_;
+    tool.uId = static_cast<UINT_PTR>(row) + 1;
+    SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  rowsWithToolTips_.clear();
+}
 
 void Win32ListView::InsertItem(int row, const std::wstring& text, int image) {
   LVITEMW item{};
@@ -157,6 +167,7 @@ void Win32ListView::InsertItem(int row, const std::wstring& text, int image) {
   item.pszText = const_cast<LPWSTR>(text.c_str());
   item.iImage = image < 0 ? I_IMAGENONE : image;
   SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  MoveToolBands();
 }
 
 void Win32ListView::SetItemText(int row, int column, const std::wstring& text) {
@@ -172,6 +183,50 @@ void Win32ListView::SetItemImage(int row, int image) {
   item.iItem = row;
   item.iImage = image < 0 ? I_IMAGENONE : image;
   SendMessageW(list_, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// Wine's list view sends no LVN_GETINFOTIP, so the rows' texts are tools of
+// a tooltip control of the list's own. Each tool subclasses the list, which
+// relays the mouse messages a modal dialog's loop would not.
+void Win32ListView::SetItemToolTip(int row, const std::wstring& text) {
+  if (!toolTip_) {
+    toolTip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetParent(list_), nullptr, instance_,
+                               nullptr);
+    if (!toolTip_) return;
+  }
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = list_;
+  tool.uId = static_cast<UINT_PTR>(row) + 1;
+  SendMessageW(toolTip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  std::erase(rowsWithToolTips_, row);
+  if (text.empty()) return;
+  tool.uFlags = TTF_SUBCLASS;
+  tool.rect = RowBand(row);
+  tool.lpszText = const_cast<LPWSTR>(text.c_str());
+  if (SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) rowsWithToolTips_.push_back(row);
+}
+
+RECT Win32ListView::RowBand(int row) const {
+  RECT band{};
+  band.left = LVIR_BOUNDS;
+  SendMessageW(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&band));
+  // Whatever the columns' widths, the whole line is the row's.
+  band.left = 0;
+  band.right = 0x7FFF;
+  return band;
+}
+
+void Win32ListView::MoveToolBands() {
+  for (const int row : rowsWithToolTips_) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = list_;
+    tool.uId = static_cast<UINT_PTR>(row) + 1;
+    tool.rect = RowBand(row);
+    SendMessageW(toolTip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 void Win32ListView::RepaintNow(int row) {
@@ -259,6 +314,26 @@ std::wstring Win32DetailListView::GetItemText(int row, int column) const {
     }
     text.resize(text.size() * 2);
   }
+}
+
+std::vector<int> Win32DetailListView::GetSelectedRows() const {
+  std::vector<int> rows;
+  int row = -1;
+  while ((row = static_cast<int>(SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A report-style list view draws a cell's text inside a margin of about 6
+// pixels at either side of its column (the first column's a little more);
+// 12 in all errs towards showing the whole text once too often.
+bool Win32DetailListView::IsCut(int row, int column) const {
+  const std::wstring text = GetItemText(row, column);
+  if (text.empty()) return false;
+  const auto width = static_cast<int>(SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  const auto room = static_cast<int>(SendMessageW(list_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+  return width + 12 > room;
 }
 
 void Win32Button::Enable(bool enabled) { EnableWindow(button_, enabled ? TRUE : FALSE); }

@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+#include <vector>
+
 #include "app/resizer.h"
 #include "ui/controls.h"
 
@@ -38,11 +41,21 @@ class Win32ListView final : public ListView {
   void InsertItem(int row, const std::wstring& text, int image) override;
   void SetItemText(int row, int column, const std::wstring& text) override;
   void SetItemImage(int row, int image) override;
+  void SetItemToolTip(int row, const std::wstring& text) override;
   void RepaintNow(int row) override;
 
  private:
+  // The band of a row across the whole list, in the list's coordinates.
+  RECT RowBand(int row) const;
+  // Rows move when rows are added above them or the list scrolls.
+  void MoveToolBands();
+
   HWND list_ = nullptr;
   HINSTANCE instance_ = nullptr;
+  // The rows' tooltips: a tooltip control of the list's own, whose tools
+  // are the rows that have a text, each tool's id the row's index plus one.
+  HWND toolTip_ = nullptr;
+  std::vector<int> rowsWithToolTips_;
   // Owned by the list view once attached: a list view without
   // LVS_SHAREIMAGELISTS destroys its image lists when it goes.
   HIMAGELIST images_ = nullptr;
@@ -73,6 +86,12 @@ class Win32DetailListView final : public DetailListView {
   void InsertItem(int row, const std::wstring& text) override;
   void SetItemText(int row, int column, const std::wstring& text) override;
   std::wstring GetItemText(int row, int column) const override;
+  std::vector<int> GetSelectedRows() const override;
+
+  HWND Handle() const { return list_; }
+  // Whether the cell's text is wider than its column leaves room for, so
+  // that the list shows it cut, ending in "...".
+  bool IsCut(int row, int column) const;
 
  private:
   HWND list_ = nullptr;

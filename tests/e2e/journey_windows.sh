@@ -109,6 +109,71 @@ resize_and_back() {
   fi
 }
 
+# Rests the mouse on the status list's rows from the top down until a
+# tooltip shows this text; whether one did.
+row_tooltip_says() {
+  local expected="$1" seen l t r b y tips
+  seen="$(inspect "Velotrace System Inspector" 10)"
+  read -r l t r b <<<"$(control_rect "$seen" 1001)"
+  local x=$(((l + r) / 2))
+  for ((y = t + 20; y < b - 4; y += 8)); do
+    xdotool mousemove $((x - 3)) "$y" sleep 0.2 mousemove "$x" "$y"
+    sleep 1.2
+    tips="$(inspect "Velotrace System Inspector" 5 | grep '^tooltip|' || true)"
+    if grep -qF -- "|$expected" <<<"$tips"; then
+      xdotool mousemove 5 5
+      return 0
+    fi
+  done
+  xdotool mousemove 5 5
+  return 1
+}
+
+# In the system information dialog the first row is copied with Ctrl+C and
+# the second with the context menu's Copy, and the pointer rests on the
+# value column's cells from the top down until a cut one shows its tooltip.
+# What each gave is kept in $work/copied-*.txt and $work/tooltip.txt, to be
+# found in the report once it is written.
+copy_rows_and_see_cut_value() {
+  local info="$1" seen l t r b
+  seen="$(inspect "Velotrace System Info" 10)"
+  read -r l t r b <<<"$(control_rect "$seen" 1001)"
+  local items=$((l + (r - l) / 4)) values=$((l + 3 * (r - l) / 4))
+  # Below the list's heading, the first and the second row.
+  xdotool mousemove "$items" $((t + 30)) click 1
+  sleep 0.3
+  type_keys "$info" ctrl+c
+  sleep 0.5
+  inspect "Velotrace System Info" 5 --clipboard | sed -n 's/^clipboard|//p' >"$work/copied-ctrl-c.txt"
+  xdotool mousemove "$items" $((t + 47)) click 1 sleep 0.3 click 3
+  sleep 1
+  xdotool key c
+  sleep 0.5
+  inspect "Velotrace System Info" 5 --clipboard | sed -n 's/^clipboard|//p' >"$work/copied-menu.txt"
+  : >"$work/tooltip.txt"
+  local y tips
+  for ((y = t + 26; y < b - 4; y += 9)); do
+    xdotool mousemove $((values - 3)) "$y" sleep 0.2 mousemove "$values" "$y"
+    sleep 1.2
+    tips="$(inspect "Velotrace System Info" 5 | grep '^tooltip|' || true)"
+    if [[ -n "$tips" ]]; then
+      cut -d'|' -f6- <<<"$tips" | head -1 >"$work/tooltip.txt"
+      break
+    fi
+  done
+  xdotool mousemove 5 5
+}
+
+# Whether the report has a line "<tab><line>", the report read as its
+# Latin-1 text without its CRs.
+report_has_line() {
+  iconv -f latin1 -t utf-8 "$1" | tr -d '\r' | grep -qxF -- "$(printf '\t%s' "$2")"
+}
+# Whether the report has a line "<tab><item> - <value>" for this value.
+report_has_value() {
+  iconv -f latin1 -t utf-8 "$1" | tr -d '\r' | grep -q -- "^$(printf '\t').* - $(sed 's/[][\.*^$/]/\\&/g' <<<"$2")\$"
+}
+
 # The rest of the journey: another version is chosen with the mouse and the
 # keyboard, "Sys info..." opens again, and both dialogs are resized.
 another_version_then_resize() {
@@ -151,12 +216,15 @@ window_journey() {
   local info
   if info="$(wait_window "Velotrace System Info" 180)"; then
     shot "windows-$name-sysinfo"
+    [[ "$name" == delivered ]] && copy_rows_and_see_cut_value "$info"
     type_keys "$info" Escape
     check "$name: Esc closes the system information dialog" wait_gone "Velotrace System Info"
     sleep 0.5
     type_keys "$main" alt+c
     check "$name: Alt+C writes the report" wait_file "$out/$report_name"
     shot "windows-$name-main"
+    [[ "$name" == delivered ]] && check "$name: the report's row tells where the file went" \
+      row_tooltip_says "$(winepath -w "$out/$report_name" 2>/dev/null)"
     [[ "$name" == delivered ]] && another_version_then_resize "$main"
   else
     check "$name: Enter opens the system information dialog" false
@@ -178,6 +246,14 @@ window_journey "$build/config.xml" "$work/delivered" delivered
 report="$work/delivered/$report_name"
 if [[ -f "$report" ]]; then
   check_delivered_report "$report" "${common_displays[@]}" "Video adapter" "Graphics driver date"
+  check "Ctrl+C copies the selected row as its report line" \
+    bash -c '[[ $(wc -l <"$1") == 1 ]] && grep -q " - " "$1"' _ "$work/copied-ctrl-c.txt"
+  check "... which the report has" report_has_line "$report" "$(cat "$work/copied-ctrl-c.txt")"
+  check "the context menu's Copy copies another row" \
+    bash -c '[[ $(wc -l <"$1") == 1 ]] && ! cmp -s "$1" "$2"' _ "$work/copied-menu.txt" "$work/copied-ctrl-c.txt"
+  check "... which the report has" report_has_line "$report" "$(cat "$work/copied-menu.txt")"
+  check "a value cut by its column shows whole in a tooltip" test -s "$work/tooltip.txt"
+  check "... the value the report has" report_has_value "$report" "$(cat "$work/tooltip.txt")"
 fi
 
 window_journey "$data/stable-config.xml" "$work/stable-window" stable

@@ -33,6 +33,7 @@ class FakeListView final : public ui::ListView {
     std::wstring status;
     std::wstring description;
     int image = ui::kNoImage;
+    std::wstring toolTip;
   };
   struct Column {
     std::wstring heading;
@@ -54,7 +55,7 @@ class FakeListView final : public ui::ListView {
   int GetItemCount() const override { return static_cast<int>(rows.size()); }
   void DeleteAllItems() override { rows.clear(); }
   void InsertItem(int row, const std::wstring& text, int image) override {
-    rows.insert(rows.begin() + row, Row{text, L"", image});
+    rows.insert(rows.begin() + row, Row{text, L"", image, L""});
   }
   void SetItemText(int row, int column, const std::wstring& text) override {
     if (row >= GetItemCount()) return;
@@ -62,6 +63,9 @@ class FakeListView final : public ui::ListView {
   }
   void SetItemImage(int row, int image) override {
     if (row < GetItemCount()) rows[static_cast<std::size_t>(row)].image = image;
+  }
+  void SetItemToolTip(int row, const std::wstring& text) override {
+    if (row < GetItemCount()) rows[static_cast<std::size_t>(row)].toolTip = text;
   }
   void RepaintNow(int) override { ++repaints; }
 };
@@ -118,6 +122,7 @@ class FakeDetailListView final : public ui::DetailListView {
   std::vector<Column> columns;
   // Each row's texts by column.
   std::vector<std::vector<std::wstring>> rows;
+  std::vector<int> selected;
 
   int GetWindowWidth() const override { return windowWidth; }
   void SetFullRowSelect() override { fullRowSelect = true; }
@@ -125,10 +130,14 @@ class FakeDetailListView final : public ui::DetailListView {
     columns.insert(columns.begin() + index, Column{heading, width});
   }
   int GetItemCount() const override { return static_cast<int>(rows.size()); }
-  void DeleteAllItems() override { rows.clear(); }
+  void DeleteAllItems() override {
+    rows.clear();
+    selected.clear();
+  }
   void InsertItem(int row, const std::wstring& text) override {
     rows.insert(rows.begin() + row, std::vector<std::wstring>{text});
   }
+  std::vector<int> GetSelectedRows() const override { return selected; }
   void SetItemText(int row, int column, const std::wstring& text) override {
     auto& cells = rows.at(static_cast<std::size_t>(row));
     if (cells.size() <= static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column) + 1);

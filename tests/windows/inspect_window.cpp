@@ -5,12 +5,13 @@
 //   placement|<its rectangle>|work|<its monitor's work area>|owner|<its owner's rectangle>
 //   control|<id>|<class>|<text>|<style in hex>
 //   rect|<id>|<the control's rectangle on the screen>
-//   tooltip|<the rectangle of a tooltip shown now>
+//   tooltip|<the rectangle of a tooltip shown now>|<its text>
 //
 // With --syscommand ID it then sends the window that system command, as
 // choosing a system menu item does; with --close it sends it WM_CLOSE; with
 // --redraw it has the window and all its controls painted afresh, and waits
-// until that is done.
+// until that is done; with --clipboard it prints the clipboard's text, one
+// "clipboard|<line>" a line.
 // Exit status 1 when no such window appears within the time given.
 #include <windows.h>
 
@@ -55,15 +56,35 @@ BOOL CALLBACK PrintToolTip(HWND window, LPARAM) {
   if (ClassOf(window) != L"tooltips_class32" || !IsWindowVisible(window)) return TRUE;
   RECT box{};
   GetWindowRect(window, &box);
-  std::printf("tooltip|%ld|%ld|%ld|%ld\n", box.left, box.top, box.right, box.bottom);
+  std::printf("tooltip|%ld|%ld|%ld|%ld|%s\n", box.left, box.top, box.right, box.bottom, Utf8(Text(window)).c_str());
   return TRUE;
+}
+
+// The clipboard's text as lines; a line end is CR LF, as the clipboard's
+// text has it, so a lone LF shows as part of a line.
+void PrintClipboard() {
+  if (!OpenClipboard(nullptr)) return;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      std::wstring all(text);
+      GlobalUnlock(data);
+      std::size_t start = 0;
+      while (start < all.size()) {
+        std::size_t end = all.find(L"\r\n", start);
+        if (end == std::wstring::npos) end = all.size();
+        std::printf("clipboard|%s\n", Utf8(all.substr(start, end - start)).c_str());
+        start = end + 2;
+      }
+    }
+  }
+  CloseClipboard();
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
   if (argc < 2) {
-    std::fputs("usage: inspect_window TITLE [SECONDS] [--syscommand ID | --close | --redraw]\n", stderr);
+    std::fputs("usage: inspect_window TITLE [SECONDS] [--syscommand ID | --close | --redraw | --clipboard]\n", stderr);
     return 2;
   }
   const double seconds = argc > 2 ? std::wcstod(argv[2], nullptr) : 20.0;
@@ -108,6 +129,8 @@ int wmain(int argc, wchar_t* argv[]) {
     // The window paints in its own thread; a message sent to it returns only
     // once the thread has handled what was queued before, its painting too.
     SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  } else if (argc > 3 && std::wcscmp(argv[3], L"--clipboard") == 0) {
+    PrintClipboard();
   }
   return 0;
 }

@@ -48,7 +48,7 @@ tooltip_over() {
   xdotool mousemove 5 5
   sleep 1
   local tl tt tr tb
-  while IFS='|' read -r _ tl tt tr tb; do
+  while IFS='|' read -r _ tl tt tr tb _; do
     ((tl < r && tr > l && tb > t - 80 && tt < b + 80)) && return 0
   done <<<"$tips"
   return 1
