@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -113,10 +115,21 @@ void SysInfoDialog::SetClipboardText(const std::wstring& text) {
 // less the item view's margin on either side; what does not fit ends in
 // "...". Only such a cell shows a tooltip, with its text whole.
 bool SysInfoDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == detailList_ && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-    if (logic_) logic_->OnCopy();
-    return true;
+  if (watched == detailList_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Copy)) {
+      if (logic_) logic_->OnCopy();
+      return true;
+    }
+    // Qt opens a context menu from the keyboard for the Menu key only;
+    // Shift+F10 is the other key users press for it.
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+      const QTreeWidgetItem* current = detailList_->currentItem();
+      const QPoint at = current ? detailList_->visualItemRect(current).bottomLeft() : QPoint(0, 0);
+      QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, detailList_->viewport()->mapToGlobal(at));
+      QCoreApplication::sendEvent(detailList_->viewport(), &menu);
+      return true;
+    }
   }
   if (watched != detailList_->viewport() || event->type() != QEvent::ToolTip) return QDialog::eventFilter(watched, event);
   const auto* help = static_cast<QHelpEvent*>(event);

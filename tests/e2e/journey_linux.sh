@@ -32,6 +32,86 @@ report_name="Velotrace Inspector summary for velotrace 2024.txt"
 # What the window's process gets in its environment besides ours.
 journey_env=()
 
+# The tooltip shown now, as "LEFT TOP WIDTH HEIGHT": a window of the
+# program's whose type is a tooltip's.
+shown_tooltip() {
+  local id
+  for id in $(xdotool search --onlyvisible --class VeloInspect 2>/dev/null); do
+    if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; then
+      local X Y WIDTH HEIGHT SCREEN WINDOW
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      echo "$X $Y $WIDTH $HEIGHT"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# A control's rectangle "LEFT TOP RIGHT BOTTOM" on the screen, from the
+# window's and the control's rectangle in the template's dialog units: the
+# windows are made at their template's size.
+template_rect() {
+  local window="$1" dialog_w="$2" dialog_h="$3" x="$4" y="$5" w="$6" h="$7"
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "$((X + WIDTH * x / dialog_w)) $((Y + HEIGHT * y / dialog_h))" \
+    "$((X + WIDTH * (x + w) / dialog_w)) $((Y + HEIGHT * (y + h) / dialog_h))"
+}
+
+# Rests the pointer at x on the rows from y0 down to y1 until a tooltip
+# shows; prints its "LEFT TOP WIDTH HEIGHT".
+tooltip_down() {
+  local x="$1" y0="$2" y1="$3" y tip
+  for ((y = y0; y < y1; y += 10)); do
+    xdotool mousemove $((x - 3)) "$y" sleep 0.2 mousemove "$x" "$y"
+    sleep 1.2
+    if tip="$(shown_tooltip)"; then
+      xdotool mousemove 1 1
+      echo "$tip"
+      return 0
+    fi
+  done
+  xdotool mousemove 1 1
+  return 1
+}
+
+# The clipboard's text.
+clipboard() { xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true; }
+
+# In the system information dialog (template 129, 408 x 292 units; its
+# detail list at 122, 10, 279 x 275), in the Velotrace category, whose
+# folders are longer than their column: the first row copied with Ctrl+C,
+# the second with the context menu's Copy (Shift+F10, then its C), what each
+# put on the clipboard kept in $work/copied-*.txt; then the pointer rests on
+# the values from the top down until one, cut by its column, shows a
+# tooltip wider than the column.
+copy_rows_and_see_cut_value() {
+  local info="$1" key
+  # The focus starts in the category list; in the detail list the first
+  # row is current but not selected until the selection moves.
+  for key in End Tab Down Up ctrl+c; do
+    type_keys "$info" "$key"
+    sleep 0.2
+  done
+  sleep 0.5
+  clipboard >"$work/copied-ctrl-c.txt"
+  for key in Down shift+F10; do
+    type_keys "$info" "$key"
+    sleep 0.2
+  done
+  sleep 0.7
+  xdotool key c
+  sleep 0.5
+  clipboard >"$work/copied-menu.txt"
+  local l t r b
+  read -r l t r b <<<"$(template_rect "$info" 408 292 122 10 279 275)"
+  local values=$((l + 3 * (r - l) / 4)) tip
+  : >"$work/cut-value-tooltip.txt"
+  if tip="$(tooltip_down "$values" $((t + 30)) $((b - 10)))"; then
+    echo "$tip $(((r - l) / 2))" >"$work/cut-value-tooltip.txt"
+  fi
+}
+
 # Runs the window's journey with the given config.xml; the report lands in $2.
 window_journey() {
   local config="$1" out="$2" name="$3"
@@ -46,11 +126,20 @@ window_journey() {
   local info
   if info="$(wait_window "Velotrace System Info" 120)"; then
     shot "$name-sysinfo"
+    [[ "$name" == delivered ]] && copy_rows_and_see_cut_value "$info"
     type_keys "$info" Escape
     check "$name: Esc closes the system information dialog" wait_gone "Velotrace System Info"
     type_keys "$main" alt+c
     check "$name: Alt+C writes the report" wait_file "$out/$report_name"
     shot "$name-main"
+    if [[ "$name" == delivered ]]; then
+      # The main window is template 102, 321 x 274 units; its status list
+      # at 18, 72, 282 x 172. Only the report's row has a tooltip.
+      local l t r b
+      read -r l t r b <<<"$(template_rect "$main" 321 274 18 72 282 172)"
+      check "$name: a tooltip shows over the report's status row" \
+        eval 'tooltip_down $(((l + r) / 2)) $((t + 25)) $((b - 10)) >/dev/null'
+    fi
   else
     check "$name: Enter opens the system information dialog" false
   fi
@@ -63,7 +152,30 @@ window_journey "$build/config.xml" "$work/delivered" delivered
 report="$work/delivered/$report_name"
 if [[ -f "$report" ]]; then
   check_delivered_report "$report" "${common_displays[@]}" "Volume size" "Free space"
+  check_copied_rows "$report" "$work"
+  check "a value cut by its column shows a tooltip wider than the column" \
+    bash -c 'read -r _ _ width _ column <"$1" && ((width > column))' _ "$work/cut-value-tooltip.txt"
 fi
+
+# A prefix without installations: the status list's one row says so, with
+# the red cross.
+mkdir -p "$work/empty-prefix" "$work/no-installation"
+cp "$build/VeloInspect" "$build/config.xml" "$work/no-installation/"
+(cd "$work/no-installation" && exec env WINEPREFIX="$work/empty-prefix" ./VeloInspect >/dev/null 2>&1) &
+app_pid=$!
+if main="$(wait_window "Velotrace System Inspector")"; then
+  sleep 1
+  import -window root "$work/no-installation.png"
+  [[ -n "${SCREENSHOT_DIR:-}" ]] && cp "$work/no-installation.png" "$SCREENSHOT_DIR/no-installation-main.png"
+  read -r l t r b <<<"$(template_rect "$main" 321 274 18 72 282 172)"
+  check "no installation: the status list shows the red cross" \
+    test "$(red_pixels "$work/no-installation.png" "$l $t $r $b")" -ge 10
+else
+  check "no installation: the main window appears" false
+fi
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
 
 window_journey "$data/stable-config.xml" "$work/stable-window" stable
 mkdir -p "$work/stable-command/program" "$work/stable-command/out"

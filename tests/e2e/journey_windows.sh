@@ -129,9 +129,10 @@ row_tooltip_says() {
   return 1
 }
 
-# In the system information dialog the first row is copied with Ctrl+C and
-# the second with the context menu's Copy, and the pointer rests on the
-# value column's cells from the top down until a cut one shows its tooltip.
+# In the system information dialog's Velotrace category, whose folders are
+# longer than their column, the first row is copied with Ctrl+C and the
+# second with the context menu's Copy, and the pointer rests on the value
+# column's cells from the top down until a cut one shows its tooltip.
 # What each gave is kept in $work/copied-*.txt and $work/tooltip.txt, to be
 # found in the report once it is written.
 copy_rows_and_see_cut_value() {
@@ -139,6 +140,9 @@ copy_rows_and_see_cut_value() {
   seen="$(inspect "Velotrace System Info" 10)"
   read -r l t r b <<<"$(control_rect "$seen" 1001)"
   local items=$((l + (r - l) / 4)) values=$((l + 3 * (r - l) / 4))
+  # The focus starts in the category list.
+  type_keys "$info" End
+  sleep 0.5
   # Below the list's heading, the first and the second row.
   xdotool mousemove "$items" $((t + 30)) click 1
   sleep 0.3
@@ -162,16 +166,6 @@ copy_rows_and_see_cut_value() {
     fi
   done
   xdotool mousemove 5 5
-}
-
-# Whether the report has a line "<tab><line>", the report read as its
-# Latin-1 text without its CRs.
-report_has_line() {
-  iconv -f latin1 -t utf-8 "$1" | tr -d '\r' | grep -qxF -- "$(printf '\t%s' "$2")"
-}
-# Whether the report has a line "<tab><item> - <value>" for this value.
-report_has_value() {
-  iconv -f latin1 -t utf-8 "$1" | tr -d '\r' | grep -q -- "^$(printf '\t').* - $(sed 's/[][\.*^$/]/\\&/g' <<<"$2")\$"
 }
 
 # The rest of the journey: another version is chosen with the mouse and the
@@ -246,12 +240,7 @@ window_journey "$build/config.xml" "$work/delivered" delivered
 report="$work/delivered/$report_name"
 if [[ -f "$report" ]]; then
   check_delivered_report "$report" "${common_displays[@]}" "Video adapter" "Graphics driver date"
-  check "Ctrl+C copies the selected row as its report line" \
-    bash -c '[[ $(wc -l <"$1") == 1 ]] && grep -q " - " "$1"' _ "$work/copied-ctrl-c.txt"
-  check "... which the report has" report_has_line "$report" "$(cat "$work/copied-ctrl-c.txt")"
-  check "the context menu's Copy copies another row" \
-    bash -c '[[ $(wc -l <"$1") == 1 ]] && ! cmp -s "$1" "$2"' _ "$work/copied-menu.txt" "$work/copied-ctrl-c.txt"
-  check "... which the report has" report_has_line "$report" "$(cat "$work/copied-menu.txt")"
+  check_copied_rows "$report" "$work"
   check "a value cut by its column shows whole in a tooltip" test -s "$work/tooltip.txt"
   check "... the value the report has" report_has_value "$report" "$(cat "$work/tooltip.txt")"
 fi
