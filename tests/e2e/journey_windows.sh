@@ -270,4 +270,36 @@ check "... its document follows the schema and holds every line of its text repo
   /usr/bin/python3 "$here/validate_report_json.py" "$here/../../docs/report.schema.json" \
   "$work/json-command/out/${report_name%.txt}.json" "$work/json-command/out/$report_name"
 
+# Without installations in the registry the status list's one row says so,
+# with the red cross. The demo's Uninstall entries are taken out for the
+# while and put back as they were.
+uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+mkdir -p "$work/no-installation/saved"
+for n in 1 2 3; do
+  key="$uninstall\{5E0C4B7A-2D3F-4A61-9B8E-70C1D2A3B40$n}"
+  saved="$(winepath -w "$work/no-installation/saved/$n.reg" 2>/dev/null)"
+  timeout 60 wine reg export "$key" "$saved" /y >/dev/null 2>&1
+  timeout 60 wine reg delete "$key" /f >/dev/null 2>&1
+done
+cp "$build/VeloInspect.exe" "$build/config.xml" "$work/no-installation/"
+(cd "$work/no-installation" && exec timeout 300 wine "$work/no-installation/VeloInspect.exe" >/dev/null 2>&1) &
+app_pid=$!
+if seen="$(inspect "Velotrace System Inspector" 90)"; then
+  sleep 1
+  import -window root "$work/no-installation.png"
+  [[ -n "${SCREENSHOT_DIR:-}" ]] && cp "$work/no-installation.png" "$SCREENSHOT_DIR/windows-no-installation-main.png"
+  check "no installation: the status list shows the red cross" \
+    test "$(red_pixels "$work/no-installation.png" "$(control_rect "$seen" 1001)")" -ge 10
+  timeout 60 wine "$build/tests/inspect_window.exe" "Velotrace System Inspector" 5 --close >/dev/null 2>&1 || true
+else
+  check "no installation: the main window appears" false
+fi
+kill "$app_pid" 2>/dev/null || true
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+for n in 1 2 3; do
+  timeout 60 wine reg import "$(winepath -w "$work/no-installation/saved/$n.reg" 2>/dev/null)" >/dev/null 2>&1
+done
+timeout 30 wineserver -w 2>/dev/null || true
+
 finish_checks "windows journey"

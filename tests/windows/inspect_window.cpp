@@ -111,12 +111,6 @@ int wmain(int argc, wchar_t* argv[]) {
   std::printf("placement|%ld|%ld|%ld|%ld|work|%ld|%ld|%ld|%ld|owner|%ld|%ld|%ld|%ld\n", box.left, box.top, box.right,
               box.bottom, monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom,
               owner.left, owner.top, owner.right, owner.bottom);
-  // Whether the caption shows an icon, and whether it is its owner's (the
-  // program's, for a dialog opened from the main one).
-  const LRESULT small = SendMessageW(window, WM_GETICON, ICON_SMALL, 0);
-  HWND iconOwner = GetWindow(window, GW_OWNER);
-  const LRESULT ownerSmall = iconOwner ? SendMessageW(iconOwner, WM_GETICON, ICON_SMALL, 0) : 0;
-  std::printf("icon|%d|%d\n", small != 0 ? 1 : 0, small != 0 && small == ownerSmall ? 1 : 0);
   EnumChildWindows(window, &PrintChild, reinterpret_cast<LPARAM>(window));
   EnumWindows(&PrintToolTip, 0);
   std::fflush(stdout);

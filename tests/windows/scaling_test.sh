@@ -39,6 +39,24 @@ rect_of() { grep -m1 "^rect|$2|" <<<"$1" | cut -d'|' -f3-6 | tr '|' ' '; }
 # What Windows' MulDiv makes of PIXELS at 96 DPI: rounded half away from zero.
 scaled() { echo $((($1 * dpi * 2 + 96) / (96 * 2))); }
 shot_as() { shot "windows-$percent-$1" "${2:-1}"; }
+# The left of a window's caption, photographed: PLACEMENT is what
+# inspect_window printed of the window.
+caption_shot() {
+  local l t
+  IFS='|' read -r _ l t _ <<<"$(grep -m1 '^placement|' <<<"$1")"
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop "$(scaled 30)x$(scaled 26)+$l+$t" +repage "$2"
+}
+# Whether a dialog's caption shows the program's icon: the middle of the
+# icon in the main window's caption is found in the dialog's. Wine does not
+# answer WM_GETICON from another process, so the pixels are compared.
+shows_programs_icon() {
+  convert "$work/main-caption.png" -crop "$(scaled 6)x$(scaled 6)+$(scaled 10)+$(scaled 8)" +repage "$work/icon-middle.png"
+  local misses
+  misses="$(compare -metric AE -fuzz 12% -dissimilarity-threshold 1 -subimage-search "$1" "$work/icon-middle.png" null: 2>&1 |
+    awk '{ print int($1) }')"
+  ((misses <= $(scaled 6) * $(scaled 6) / 12))
+}
 ended_within() {
   for _ in $(seq "$(($1 * 10))"); do
     kill -0 "$app_pid" 2>/dev/null || return 0
@@ -57,6 +75,8 @@ cp "$build/VeloInspect.exe" "$build/config.xml" "$work/program/"
 (cd "$work/out" && exec timeout 300 wine "$work/program/VeloInspect.exe" >/dev/null 2>&1) &
 app_pid=$!
 if seen="$(inspect "Velotrace System Inspector" 90)"; then
+  sleep 1
+  caption_shot "$seen" "$work/main-caption.png"
   shot_as main
   read -r l t r b <<<"$(rect_of "$seen" 0)"
   grip=$(scaled 11)
@@ -79,7 +99,9 @@ if seen="$(inspect "Velotrace System Inspector" 90)"; then
     # Down the Hardware items to "OpenGL extensions (click here for list)",
     # whose selection opens the list.
     details="$(inspect "Velotrace System Info" 10)"
-    check "$percent %: the system information dialog shows the program's icon" grep -qx 'icon|1|1' <<<"$details"
+    caption_shot "$details" "$work/sysinfo-caption.png"
+    check "$percent %: the system information dialog shows the program's icon" \
+      shows_programs_icon "$work/sysinfo-caption.png"
     read -r l t r b <<<"$(rect_of "$details" 1001)"
     xdotool mousemove $(((l + r) / 2)) $((t + $(scaled 30))) click 1
     opened=false
@@ -91,8 +113,9 @@ if seen="$(inspect "Velotrace System Inspector" 90)"; then
     check "$percent %: the OpenGL extensions item opens its list" $opened
     if $opened; then
       shot_as extensions
+      caption_shot "$(inspect "OpenGL Extensions" 10)" "$work/extensions-caption.png"
       check "$percent %: the OpenGL extensions dialog shows the program's icon" \
-        grep -qx 'icon|1|1' <<<"$(inspect "OpenGL Extensions" 10)"
+        shows_programs_icon "$work/extensions-caption.png"
       type_keys "$(wait_window "OpenGL Extensions" 10)" Escape
       wait_gone "OpenGL Extensions" || true
     fi
