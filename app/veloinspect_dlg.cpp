@@ -179,8 +179,12 @@ void CVeloInspectDlg::FindInstalledVersions() {
   if (versions_.empty()) {
     ui::ListView& list = view_.StatusList();
     const int row = list.GetItemCount();
+    const std::wstring description = L"No Velotrace installation found in " + host_.registry.Place();
     list.InsertItem(row, L"Not found", app::kImageError);
-    list.SetItemText(row, kDescriptionColumn, L"No Velotrace installation found in " + host_.registry.Place());
+    list.SetItemText(row, kDescriptionColumn, description);
+    // A prefix's path is longer than its column: the whole text shows where
+    // the pointer rests.
+    list.SetItemToolTip(row, description);
     list.RepaintNow(row);
   }
 }

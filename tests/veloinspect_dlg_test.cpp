@@ -38,6 +38,7 @@ TEST(OnInitDialog, PreparesTheStatusListToolTipsAndMenu) {
   EXPECT_EQ(f.view.statusList.rows[0].status, L"Not found");
   EXPECT_EQ(f.view.statusList.rows[0].description, L"No Velotrace installation found in the registry");
   EXPECT_EQ(f.view.statusList.rows[0].image, app::kImageError);
+  EXPECT_EQ(f.view.statusList.rows[0].toolTip, f.view.statusList.rows[0].description);
   EXPECT_EQ(f.view.toolTips, (std::vector<std::pair<int, std::wstring>>{
                                  {IDC_VERSION_COMBO, L"Select a Velotrace version"},
                                  {IDC_CREATE_REPORT, L"Produce a report for Velotrace Support"},
@@ -295,7 +296,7 @@ TEST(OnCreateReport, WritesTheReportNamedAfterTheSelectedItemAndAddsTheRow) {
   EXPECT_EQ(f.view.statusList.rows[1].image, ui::kNoImage);
   EXPECT_EQ(f.view.statusList.rows[1].toolTip, L"C:\\Users\\support\\Velotrace Inspector summary for velotrace 2024.txt")
       << "where the file went";
-  EXPECT_EQ(f.view.statusList.rows[0].toolTip, L"");
+  EXPECT_EQ(f.view.statusList.rows[0].toolTip, f.view.statusList.rows[0].description) << "the Not found row's own";
 
   f.view.versionSelector.selected = -1;
   f.machine.outputs.createFails = true;
