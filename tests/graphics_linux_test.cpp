@@ -202,8 +202,16 @@ TEST(MonitorNameFromEdid, ReadsTheProductNameDescriptor) {
       {"extension block after the base block", withExtension, L"DELL U2719D"},
       {"no product name, only a timing with the tag byte", MakeEdid({{0xFF, "SERIAL\n"}, {0xFD, ""}}), L""},
       {"name of spaces", MakeEdid({{0xFC, "\n"}}), L""},
-      {"control character", MakeEdid({{0xFC, "AB\x01" "C\n"}}), L""},
-      {"byte above ASCII", MakeEdid({{0xFC, "Caf\xE9\n"}}), L""},
+      // As real monitors write their names: the text ends at the first byte
+      // that is no printable ASCII.
+      {"0x00 padding", MakeEdid({{0xFC, std::string("CTX S500\0\0\0\0\0", 13)}}), L"CTX S500"},
+      {"0xFF padding", MakeEdid({{0xFC, std::string("NEC\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 13)}}), L"NEC"},
+      {"CR before the line feed", MakeEdid({{0xFC, "HP 24es\r\n"}}), L"HP 24es"},
+      {"control character", MakeEdid({{0xFC, "AB\x01" "C\n"}}), L"AB"},
+      {"byte above ASCII", MakeEdid({{0xFC, "Caf\xE9\n"}}), L"Caf"},
+      {"nothing before the control character", MakeEdid({{0xFC, "\x01" "ABC\n"}}), L""},
+      {"a blank name gives way to the next", MakeEdid({{0xFC, "\n"}, {0xFC, "LG ULTRAWIDE\n"}}), L"LG ULTRAWIDE"},
+      {"so does a padded one", MakeEdid({{0xFC, std::string(13, '\0')}, {0xFC, "BenQ GW2480\n"}}), L"BenQ GW2480"},
       {"bad header", badHeader, L""},
       {"bad checksum", badChecksum, L""},
       {"short buffer", std::vector<std::uint8_t>(named.begin(), named.end() - 1), L""},

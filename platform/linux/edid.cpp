@@ -21,12 +21,14 @@ bool ChecksumHolds(std::span<const std::uint8_t> block) {
   return std::accumulate(block.begin(), block.end(), 0u) % 256 == 0;
 }
 
+// The text ends at its line feed, as the standard has it, or at the first
+// byte outside printable ASCII: monitors pad with 0x00 or 0xFF instead of
+// spaces, or end with CR LF, and the name before that is still theirs.
 std::wstring DescriptorText(std::span<const std::uint8_t> text) {
-  const auto end = std::find(text.begin(), text.end(), std::uint8_t{'\n'});
   std::wstring name;
-  for (auto it = text.begin(); it != end; ++it) {
-    if (*it < 0x20 || *it > 0x7E) return {};
-    name.push_back(static_cast<wchar_t>(*it));
+  for (const std::uint8_t byte : text) {
+    if (byte < 0x20 || byte > 0x7E) break;
+    name.push_back(static_cast<wchar_t>(byte));
   }
   name.erase(name.find_last_not_of(L' ') + 1);
   return name;
@@ -43,7 +45,9 @@ std::wstring MonitorNameFromEdid(std::span<const std::uint8_t> edid) {
     // A pixel clock other than 0 makes the slot a detailed timing, whose
     // fourth byte is part of the timing rather than a tag.
     if (descriptor[0] != 0 || descriptor[1] != 0 || descriptor[3] != kProductNameTag) continue;
-    return DescriptorText(descriptor.subspan(kTextOffset, kTextSize));
+    // A blank name gives way to a later one.
+    std::wstring name = DescriptorText(descriptor.subspan(kTextOffset, kTextSize));
+    if (!name.empty()) return name;
   }
   return {};
 }
