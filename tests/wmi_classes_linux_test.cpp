@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -572,6 +573,11 @@ TEST(SysfsTexts, SmallParsersKeepOnlyWellFormedValues) {
   const auto number = [](std::optional<std::uint64_t> n) {
     return n ? std::optional<std::string>(std::to_string(*n)) : std::nullopt;
   };
+  const auto list = [](const std::vector<std::uint32_t>& cpus) {
+    std::string text;
+    for (const std::uint32_t cpu : cpus) text += (text.empty() ? "" : " ") + std::to_string(cpu);
+    return std::optional<std::string>(text);
+  };
   const auto mode = [](std::optional<DisplayMode> m) {
     return m ? std::optional<std::string>(std::to_string(m->width) + "x" + std::to_string(m->height)) : std::nullopt;
   };
@@ -590,6 +596,20 @@ TEST(SysfsTexts, SmallParsersKeepOnlyWellFormedValues) {
       {"no clock in the name", number(ParseNameClockMhz("AMD Ryzen 9 7950X 16-Core Processor")), std::nullopt},
       {"two points", number(ParseNameClockMhz("CPU @ 2.1.0GHz")), std::nullopt},
       {"no unit", number(ParseNameClockMhz("CPU @ 2.10")), std::nullopt},
+      {"clock ending the name without @", number(ParseNameClockMhz("Intel(R) Xeon(TM) CPU 2.60GHz")), "2600"},
+      {"... with a space before the unit", number(ParseNameClockMhz("Mobile Intel(R) Celeron(R) CPU 800 MHz\n")),
+       "800"},
+      {"a model's number is no clock", number(ParseNameClockMhz("Athlon X2.6GHz")), std::nullopt},
+      {"a unit alone is no clock", number(ParseNameClockMhz("Processor GHz")), std::nullopt},
+      {"CPU list", list(ParseCpuList("0-3,8,10-11\n")), "0 1 2 3 8 10 11"},
+      {"one CPU", list(ParseCpuList("5")), "5"},
+      {"backwards range", list(ParseCpuList("3-1")), ""},
+      {"out of order", list(ParseCpuList("4,2")), ""},
+      {"more CPUs than any machine", list(ParseCpuList("0-4294967295")), ""},
+      {"CPU mask in words", list(ParseCpuMask("00000000,0000f00f\n")), "0 1 2 3 12 13 14 15"},
+      {"CPU mask's second word", list(ParseCpuMask("00000001,00000000")), "32"},
+      {"short CPU mask", list(ParseCpuMask("3f")), "0 1 2 3 4 5"},
+      {"no mask", list(ParseCpuMask("0-3")), ""},
       {"first mode", mode(ParseFirstMode("2560x1440\n1920x1080\n")), "2560x1440"},
       {"interlaced mode", mode(ParseFirstMode("1920x1080i\n")), "1920x1080"},
       {"no modes", mode(ParseFirstMode("")), std::nullopt},
@@ -989,6 +1009,29 @@ class Workstation : public ::testing::Test {
  private:
   Tree tree_;
 };
+
+// Kernels before 2.6.32 and some since write the sharing CPUs only as a
+// mask, in 32-bit hex words as the kernel prints them: each cache still
+// counts once, not once for each CPU that shares it.
+TEST_F(Workstation, CachesSharedByCpusOnlyAMaskNamesCountOnce) {
+  for (int n = 0; n < 8; ++n) {
+    const int package = n % 2;
+    const int core = n / 2 % 2;
+    const unsigned siblings = (1u << (package + 2 * core)) | (1u << (package + 2 * core + 4));
+    const unsigned packageCpus = package == 0 ? 0x55 : 0xAA;
+    for (int i = 0; i < 4; ++i) {
+      const std::string index = "sys/devices/system/cpu/cpu" + std::to_string(n) + "/cache/index" + std::to_string(i);
+      fs::remove(Root() / index / "shared_cpu_list");
+      char mask[32];
+      std::snprintf(mask, sizeof mask, "00000000,%08x\n", i == 3 ? packageCpus : siblings);
+      Files().Write(index + "/shared_cpu_map", mask);
+    }
+  }
+  for (const Instance& cpu : Query(L"Win32_Processor")) {
+    EXPECT_EQ(Get(cpu, L"L2CacheSize"), Int(2560)) << "two cores' caches, not four threads'";
+    EXPECT_EQ(Get(cpu, L"L3CacheSize"), Int(30720)) << "one cache for the package";
+  }
+}
 
 TEST_F(Workstation, OneProcessorInstancePerPackage) {
   const std::vector<Instance> processors = Query(L"Win32_Processor");

@@ -1,6 +1,7 @@
 // Fuzzes the pure parsers behind the Linux WMI classes: every parser reads
 // the same bytes as the text of its file, and what each returns must keep
 // the promises its header makes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParseCacheSizeKb(text);
   const std::optional<std::uint64_t> clock = ParseNameClockMhz(text);
   Require(!clock || *clock > 0);
+  for (const std::vector<std::uint32_t>& cpus : {ParseCpuList(text), ParseCpuMask(text)}) {
+    Require(std::is_sorted(cpus.begin(), cpus.end()) && std::adjacent_find(cpus.begin(), cpus.end()) == cpus.end());
+    Require(cpus.empty() || cpus.back() < kMostCpus);
+  }
   const std::optional<DisplayMode> mode = ParseFirstMode(text);
   Require(!mode || (mode->width > 0 && mode->height > 0));
   Require(IsCimDateTime(ParseNvidiaDriverDate(text)));

@@ -183,15 +183,21 @@ CacheSizes PackageCaches(const fs::path& root, const CpuPackage& package) {
       if (!level || (*level != 2 && *level != 3) || !size || type == "Instruction") continue;
       const std::optional<std::uint64_t> sizeKb = ParseCacheSizeKb(*size);
       if (!sizeKb) continue;
-      const std::string sharedBy =
-          ReadValue(dir / name / "shared_cpu_list").value_or("cpu " + std::to_string(cpu.processor));
+      // A cache is known by the CPUs that share it: from the list, or from
+      // the mask that older kernels write alone; without either, each CPU's
+      // is its own.
+      std::vector<std::uint32_t> sharedBy = ParseCpuList(ReadValue(dir / name / "shared_cpu_list").value_or(""));
+      if (sharedBy.empty()) sharedBy = ParseCpuMask(ReadValue(dir / name / "shared_cpu_map").value_or(""));
+      if (sharedBy.empty()) sharedBy = {cpu.processor};
       // Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping
       // copies in a chain of string additions here.
       std::string key = std::to_string(*level);
       key += ' ';
       key += type.value_or("");
-      key += ' ';
-      key += sharedBy;
+      for (const std::uint32_t each : sharedBy) {
+        key += ' ';
+        key += std::to_string(each);
+      }
       caches[key] = {*level, *sizeKb};
     }
   }
