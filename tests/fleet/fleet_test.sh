@@ -50,8 +50,10 @@ csv="$work/collected/fleet-summary.csv"
 html="$work/collected/fleet-summary.html"
 check "the CSV has a heading and a row per host" \
   bash -c "[[ \$(head -1 '$csv') == Host,Status,Velotrace\ version,Processor,Memory,* && \$(wc -l <'$csv') == 6 ]]"
-check "... the collected host with its version, processor, memory and OpenGL" \
-  bash -c "grep -q '^ws-alpha,collected,velotrace 2024,.*,[0-9]*MB,.*Mesa' '$csv'"
+# This machine's OpenGL is Mesa's software renderer, which the shipped
+# requirements fail.
+check "... the collected host with its version, processor, memory, OpenGL and the requirement it fails" \
+  bash -c "grep -q '^ws-alpha,requirements not met,velotrace 2024,.*,[0-9]*MB,.*Mesa.*OpenGL renderer: llvmpipe' '$csv'"
 check "... the failed host with its error" bash -c "grep -q '^ws-beta,\"not collected: failed: Run the report command' '$csv'"
 check "... a document that is not JSON says so" bash -c "grep -q '^ws-gamma,\"unreadable report cut.json' '$csv'"
 check "... one that does not follow the schema says so" \
