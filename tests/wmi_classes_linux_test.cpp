@@ -564,6 +564,30 @@ TEST(CimDateTime, FormsLocalTimesAndDatesAndRefusesWhatTheTextCannotHold) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
 }
 
+TEST(WindowsDiskGeometry, WholeCylindersOfTheLogicalSectorSize) {
+  struct Case {
+    const char* name;
+    std::uint64_t bytes;
+    std::uint32_t bytesPerSector;
+    std::uint64_t cylinders;
+    std::uint64_t size;
+  };
+  const Case cases[] = {
+      {"2 TB of 512-byte sectors", 2000398934016, 512, 243201, 2000396321280},
+      {"the same of 4096-byte sectors", 2000398934016, 4096, 30400, 2000388096000},
+      {"an unknown sector size counts as 512", 1000204886016, 0, 121601, 1000202273280},
+      {"less than a cylinder", 8225279, 512, 0, 0},
+      {"exactly one cylinder", 8225280, 512, 1, 8225280},
+  };
+  for (const Case& c : cases) {
+    const DiskGeometry geometry = WindowsDiskGeometry(c.bytes, c.bytesPerSector);
+    EXPECT_EQ(geometry.cylinders, c.cylinders) << c.name;
+    EXPECT_EQ(geometry.size, c.size) << c.name;
+    EXPECT_EQ(geometry.sectors, geometry.cylinders * 255 * 63) << c.name;
+    EXPECT_EQ(geometry.tracks, geometry.cylinders * 255) << c.name;
+  }
+}
+
 TEST(SysfsTexts, SmallParsersKeepOnlyWellFormedValues) {
   struct Case {
     const char* name;
@@ -775,7 +799,7 @@ TEST(LinuxClassesOnThisVm, DisksAndVolumesWithoutModelOrLabel) {
   EXPECT_EQ(Get(vda, L"Index"), Int(0));
   EXPECT_EQ(Get(vda, L"Model"), kNull);
   EXPECT_EQ(Get(vda, L"Caption"), kNull);
-  EXPECT_EQ(Get(vda, L"Size"), Str(L"274877906944"));
+  EXPECT_EQ(Get(vda, L"Size"), Str(L"274872407040")) << "whole cylinders of 255 x 63 sectors, as Windows counts";
   EXPECT_EQ(Get(vda, L"BytesPerSector"), Int(512));
   EXPECT_EQ(Get(vda, L"InterfaceType"), Str(L"SCSI"));
   EXPECT_EQ(Get(vda, L"MediaType"), Str(L"Fixed hard disk media"));
@@ -1218,11 +1242,14 @@ TEST_F(Workstation, DiskDrivesInKernelOrderWithWindowsInterfaces) {
     WmiValue firmware;
   };
   const Want wants[] = {
-      {Str(L"Samsung SSD 870 EVO 2TB"), L"2000398934016", L"IDE", L"Fixed hard disk media", 2, Str(L"S6PNNS0T123456"),
+      // The disks hold 2000398934016, 30943995904, 1000204886016 and
+      // 512110190592 bytes; Windows counts whole cylinders of 255 x 63
+      // sectors.
+      {Str(L"Samsung SSD 870 EVO 2TB"), L"2000396321280", L"IDE", L"Fixed hard disk media", 2, Str(L"S6PNNS0T123456"),
        Str(L"SVT02B6Q")},
-      {Str(L"Cruzer Blade"), L"30943995904", L"USB", L"Removable Media", 1, kNull, kNull},
-      {kNull, L"1000204886016", L"USB", L"External hard disk media", 0, kNull, kNull},
-      {Str(L"Samsung SSD 980 PRO 1TB"), L"512110190592", L"SCSI", L"Fixed hard disk media", 2, Str(L"S5GXNX0T123456"),
+      {Str(L"Cruzer Blade"), L"30943503360", L"USB", L"Removable Media", 1, kNull, kNull},
+      {kNull, L"1000202273280", L"USB", L"External hard disk media", 0, kNull, kNull},
+      {Str(L"Samsung SSD 980 PRO 1TB"), L"512105932800", L"SCSI", L"Fixed hard disk media", 2, Str(L"S5GXNX0T123456"),
        Str(L"5B2QGXA7")},
   };
   ASSERT_EQ(disks.size(), std::size(wants)) << "no optical, hidden, eMMC boot, loop or device-mapper devices";
@@ -1238,6 +1265,14 @@ TEST_F(Workstation, DiskDrivesInKernelOrderWithWindowsInterfaces) {
     EXPECT_EQ(Get(disk, L"SerialNumber"), wants[i].serial) << i;
     EXPECT_EQ(Get(disk, L"FirmwareRevision"), wants[i].firmware) << i;
   }
+  const Instance& first = disks[0];
+  EXPECT_EQ(Get(first, L"BytesPerSector"), Int(512));
+  EXPECT_EQ(Get(first, L"SectorsPerTrack"), Int(63));
+  EXPECT_EQ(Get(first, L"TracksPerCylinder"), Int(255));
+  EXPECT_EQ(Get(first, L"TotalHeads"), Int(255));
+  EXPECT_EQ(Get(first, L"TotalCylinders"), Str(L"243201"));
+  EXPECT_EQ(Get(first, L"TotalTracks"), Str(L"62016255"));
+  EXPECT_EQ(Get(first, L"TotalSectors"), Str(L"3907024065"));
   // Where udev keeps no database (a container, a machine without systemd),
   // what the kernel keeps.
   std::filesystem::remove_all(Root() / "run/udev");

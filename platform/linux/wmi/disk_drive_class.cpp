@@ -91,6 +91,21 @@ bool DiskNameLess(const std::string& a, const std::string& b) {
   return a < b;
 }
 
+// The geometry Windows reports of a disk: the one its disk driver makes up
+// for any disk that is not a floppy, 255 tracks a cylinder and 63 sectors a
+// track of its logical sector size, with as many whole cylinders as fit.
+// The size is that of those cylinders, so a little less than the disk's.
+DiskGeometry WindowsDiskGeometry(std::uint64_t bytes, std::uint32_t bytesPerSector) {
+  DiskGeometry geometry;
+  geometry.bytesPerSector = bytesPerSector == 0 ? 512 : bytesPerSector;
+  geometry.cylinders = bytes / geometry.bytesPerSector / (std::uint64_t{geometry.tracksPerCylinder} *
+                                                            geometry.sectorsPerTrack);
+  geometry.tracks = geometry.cylinders * geometry.tracksPerCylinder;
+  geometry.sectors = geometry.tracks * geometry.sectorsPerTrack;
+  geometry.size = geometry.sectors * geometry.bytesPerSector;
+  return geometry;
+}
+
 DiskDriveClass::DiskDriveClass(fs::path root) : root_(std::move(root)) {}
 
 std::vector<PropertySpec> DiskDriveClass::Properties() const {
@@ -99,7 +114,10 @@ std::vector<PropertySpec> DiskDriveClass::Properties() const {
           {L"Caption", CimType::String},        {L"Size", CimType::UInt64},
           {L"BytesPerSector", CimType::UInt32}, {L"InterfaceType", CimType::String},
           {L"MediaType", CimType::String},      {L"Partitions", CimType::UInt32},
-          {L"SerialNumber", CimType::String},   {L"FirmwareRevision", CimType::String}};
+          {L"SerialNumber", CimType::String},   {L"FirmwareRevision", CimType::String},
+          {L"SectorsPerTrack", CimType::UInt32}, {L"TracksPerCylinder", CimType::UInt32},
+          {L"TotalHeads", CimType::UInt32},     {L"TotalCylinders", CimType::UInt64},
+          {L"TotalTracks", CimType::UInt64},    {L"TotalSectors", CimType::UInt64}};
 }
 
 std::vector<Instance> DiskDriveClass::Instances() const {
@@ -122,19 +140,28 @@ std::vector<Instance> DiskDriveClass::Instances() const {
     const std::string deviceId = "\\\\.\\PHYSICALDRIVE" + std::to_string(instances.size());
     const UdevProperties record = DiskRecord(root_, dir);
     const std::optional<std::string> model = Model(record, dir);
+    const std::optional<std::uint64_t> logicalBlock = ReadNumber(dir / "queue" / "logical_block_size");
+    const DiskGeometry geometry = WindowsDiskGeometry(
+        *sectors * 512, logicalBlock && *logicalBlock <= UINT32_MAX ? static_cast<std::uint32_t>(*logicalBlock) : 0);
     InstanceBuilder instance(properties);
     instance.Text(L"DeviceID", deviceId)
         .Text(L"Name", deviceId)
         .Number(L"Index", instances.size())
         .Text(L"Model", model)
         .Text(L"Caption", model)
-        .Number(L"Size", *sectors * 512)
-        .Number(L"BytesPerSector", ReadNumber(dir / "queue" / "logical_block_size"))
+        .Number(L"Size", geometry.size)
+        .Number(L"BytesPerSector", geometry.bytesPerSector)
         .Wide(L"InterfaceType", interfaceType)
         .Wide(L"MediaType", std::wstring(mediaType))
         .Number(L"Partitions", CountPartitions(dir))
         .Text(L"SerialNumber", SerialNumber(record, dir))
-        .Text(L"FirmwareRevision", FirmwareRevision(record, dir));
+        .Text(L"FirmwareRevision", FirmwareRevision(record, dir))
+        .Number(L"SectorsPerTrack", geometry.sectorsPerTrack)
+        .Number(L"TracksPerCylinder", geometry.tracksPerCylinder)
+        .Number(L"TotalHeads", geometry.tracksPerCylinder)
+        .Number(L"TotalCylinders", geometry.cylinders)
+        .Number(L"TotalTracks", geometry.tracks)
+        .Number(L"TotalSectors", geometry.sectors);
     instances.push_back(instance.Take());
   }
   return instances;

@@ -2,6 +2,7 @@
 // hardware, numbered like Windows's physical drives.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,20 @@ std::wstring DiskInterfaceType(std::string_view sysfsPath);
 // Orders disk names as the kernel hands them out: shorter names first, so
 // that "sdz" comes before "sdaa" and "nvme2n1" before "nvme10n1".
 bool DiskNameLess(const std::string& a, const std::string& b);
+
+struct DiskGeometry {
+  std::uint32_t bytesPerSector = 512;
+  std::uint32_t sectorsPerTrack = 63;
+  std::uint32_t tracksPerCylinder = 255;
+  std::uint64_t cylinders = 0;
+  std::uint64_t tracks = 0;
+  std::uint64_t sectors = 0;
+  std::uint64_t size = 0;  // bytes
+};
+
+// What Windows makes of a disk of this many bytes and this logical sector
+// size (0 for unknown, taken as 512).
+DiskGeometry WindowsDiskGeometry(std::uint64_t bytes, std::uint32_t bytesPerSector);
 
 class DiskDriveClass final : public WmiClass {
  public:
