@@ -225,6 +225,10 @@ void CVeloInspectDlg::Notify(const std::wstring& message) {
   view_.Messages().Show(message, ProgramName(), ui::MessageIcon::None);
 }
 
+void CVeloInspectDlg::NotifyFailure(const std::wstring& message, const std::wstring& detail) {
+  view_.Messages().ShowWithDetail(message, detail, ProgramName(), ui::MessageIcon::None);
+}
+
 void CVeloInspectDlg::ShowError(const std::wstring& message) {
   view_.Messages().Show(message, ProgramName(), ui::MessageIcon::Error);
 }

@@ -33,6 +33,7 @@ class CVeloInspectDlg final : public app::MainDialogCommands, public CollectionS
   void AddResult(std::wstring display, std::wstring value, InfoCategory category) override;
   // A message box without an icon under the program's name.
   void Notify(const std::wstring& message) override;
+  void NotifyFailure(const std::wstring& message, const std::wstring& detail) override;
   std::wstring GetSelectedVersionText() const;
   bool ReadConfig();
   void FindInstalledVersions();

@@ -13,6 +13,12 @@ class Notifier {
  public:
   virtual ~Notifier() = default;
   virtual void Notify(const std::wstring& message) = 0;
+  // A message for a step that failed, and what failed and why. A window
+  // shows the message as it stands; a command line adds the detail.
+  virtual void NotifyFailure(const std::wstring& message, const std::wstring& detail) {
+    static_cast<void>(detail);
+    Notify(message);
+  }
 };
 
 // What a collection reports while it runs, in the order it happens.

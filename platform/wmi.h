@@ -30,6 +30,9 @@ enum class WmiFailure { None, Locator, Connect, Security, Query };
 
 struct WmiAnswer {
   WmiFailure failure = WmiFailure::None;
+  // Why the step failed, in words, for those who read the report command's
+  // error line; the window shows only the failure's own message.
+  std::wstring reason;
   // One value per instance whose property could be read, in the order the
   // service delivers the instances; an instance without the property adds
   // nothing.

@@ -38,6 +38,11 @@ void StderrMessages::Show(const std::wstring& text, const std::wstring& title, M
   WriteLine(stderr, title + L": " + text);
 }
 
+void StderrMessages::ShowWithDetail(const std::wstring& text, const std::wstring& detail, const std::wstring& title,
+                                    MessageIcon icon) {
+  Show(detail.empty() ? text : text + L": " + detail, title, icon);
+}
+
 void HeadlessMainDialog::RunSysInfoDialog(CategorySource& parent, const std::wstring&, const std::wstring&) {
   InfoEntryList shown;
   parent.GetCategoryEntries(CategoryHardware, shown);

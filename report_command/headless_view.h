@@ -62,6 +62,9 @@ class MemoryButton final : public Button {
 class StderrMessages final : public MessageBoxes {
  public:
   void Show(const std::wstring& text, const std::wstring& title, MessageIcon icon) override;
+  // One line: the message, then what failed and why.
+  void ShowWithDetail(const std::wstring& text, const std::wstring& detail, const std::wstring& title,
+                      MessageIcon icon) override;
   int Count() const { return count_; }
 
  private:

@@ -35,7 +35,8 @@ WmiValueList QueryWmi(platform::Wmi& wmi, Notifier& notifier, const std::wstring
                       const std::wstring& property) {
   const platform::WmiAnswer answer = wmi.Query(statement, property);
   if (answer.failure != platform::WmiFailure::None) {
-    notifier.Notify(FailureText(answer.failure));
+    notifier.NotifyFailure(FailureText(answer.failure),
+                           answer.reason.empty() ? statement : statement + L": " + answer.reason);
     return {L"false"};
   }
   WmiValueList values;

@@ -128,6 +128,7 @@ TEST(QueryWmi, ValuesInInstanceOrderAndFailuresAsFalse) {
     wmi.Fail(L"S", L"Name", failure);
     EXPECT_EQ(QueryWmi(wmi, box, L"S", L"Name"), WmiValueList{L"false"});
     EXPECT_EQ(box.notices, std::vector<std::wstring>{text});
+    EXPECT_EQ(box.details, std::vector<std::wstring>{L"S: invalid query (0x80041017)"}) << "the statement and why";
   }
 }
 

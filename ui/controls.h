@@ -59,6 +59,13 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   virtual void Show(const std::wstring& text, const std::wstring& title, MessageIcon icon) = 0;
+  // A message and what failed and why: a window shows the message alone,
+  // as it stands.
+  virtual void ShowWithDetail(const std::wstring& text, const std::wstring& detail, const std::wstring& title,
+                              MessageIcon icon) {
+    static_cast<void>(detail);
+    Show(text, title, icon);
+  }
 };
 
 // A list box of text items, each of which can carry a number. A sorted list

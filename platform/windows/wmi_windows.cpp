@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,8 +94,27 @@ WmiValue WmiValueFromVariant(const VARIANT& variant, long cimType) {
   }
 }
 
+// A failed step's HRESULT in words: WMI's meaning of the common ones, and
+// the code itself.
+std::wstring ResultText(HRESULT result) {
+  const wchar_t* meaning = nullptr;
+  switch (static_cast<long>(result)) {
+    case WBEM_E_INVALID_QUERY: meaning = L"invalid query"; break;
+    case WBEM_E_INVALID_QUERY_TYPE: meaning = L"invalid query language"; break;
+    case WBEM_E_INVALID_CLASS: meaning = L"invalid class"; break;
+    case WBEM_E_INVALID_PROPERTY: meaning = L"invalid property"; break;
+    case WBEM_E_NOT_FOUND: meaning = L"not found"; break;
+    case WBEM_E_ACCESS_DENIED: meaning = L"access denied"; break;
+    case WBEM_E_INVALID_NAMESPACE: meaning = L"invalid namespace"; break;
+    default: break;
+  }
+  wchar_t code[16] = {};
+  swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(result));
+  return meaning != nullptr ? std::wstring(meaning) + L" (" + code + L")" : std::wstring(L"error ") + code;
+}
+
 WmiFailure ReadInstances(IEnumWbemClassObject& instances, const std::wstring& statement, Incidents* incidents,
-                         std::vector<ComPtr<IWbemClassObject>>& read) {
+                         std::vector<ComPtr<IWbemClassObject>>& read, std::wstring& reason) {
   for (;;) {
     ComPtr<IWbemClassObject> instance;
     ULONG delivered = 0;
@@ -105,9 +125,13 @@ WmiFailure ReadInstances(IEnumWbemClassObject& instances, const std::wstring& st
                        std::to_wstring(std::chrono::duration_cast<std::chrono::seconds>(bounds::kWmiStep).count()) +
                        L" s; its values are \"false\"");
       }
+      reason = L"no answer within the time allowed";
       return WmiFailure::Query;
     }
-    if (FAILED(step)) return WmiFailure::Query;
+    if (FAILED(step)) {
+      reason = ResultText(step);
+      return WmiFailure::Query;
+    }
     if (delivered == 0 || !instance) return WmiFailure::None;
     read.push_back(std::move(instance));
   }
@@ -131,20 +155,17 @@ struct Win32Wmi::Connection {
   ComPtr<IWbemServices> services;
   std::optional<Snapshot> last;
 
-  WmiFailure Connect() {
-    if (FAILED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                                locator.PutVoid()))) {
-      return WmiFailure::Locator;
-    }
+  WmiAnswer Connect() {
+    HRESULT result = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                      locator.PutVoid());
+    if (FAILED(result)) return {WmiFailure::Locator, ResultText(result), {}};
     const Bstr path(L"ROOT\\CIMV2");
-    if (FAILED(locator->ConnectServer(path.Get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.Put()))) {
-      return WmiFailure::Connect;
-    }
-    if (FAILED(CoSetProxyBlanket(services.Get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                                 RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE))) {
-      return WmiFailure::Security;
-    }
-    return WmiFailure::None;
+    result = locator->ConnectServer(path.Get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.Put());
+    if (FAILED(result)) return {WmiFailure::Connect, ResultText(result), {}};
+    result = CoSetProxyBlanket(services.Get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                               RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    if (FAILED(result)) return {WmiFailure::Security, ResultText(result), {}};
+    return {};
   }
 };
 
@@ -157,8 +178,8 @@ void Win32Wmi::Disconnect() { connection_.reset(); }
 WmiAnswer Win32Wmi::Query(const std::wstring& statement, const std::wstring& property) {
   if (!connection_) {
     auto connection = std::make_unique<Connection>();
-    const WmiFailure failure = connection->Connect();
-    if (failure != WmiFailure::None) return {failure, {}};
+    WmiAnswer refused = connection->Connect();
+    if (refused.failure != WmiFailure::None) return refused;
     connection_ = std::move(connection);
   }
   std::optional<Snapshot>& last = connection_->last;
@@ -168,14 +189,13 @@ WmiAnswer Win32Wmi::Query(const std::wstring& statement, const std::wstring& pro
     ComPtr<IEnumWbemClassObject> instances;
     const Bstr language(L"WQL");
     const Bstr query(statement);
-    if (FAILED(connection_->services->ExecQuery(language.Get(), query.Get(),
-                                                WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
-                                                instances.Put()))) {
-      return {WmiFailure::Query, {}};
-    }
+    const HRESULT result = connection_->services->ExecQuery(
+        language.Get(), query.Get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, instances.Put());
+    if (FAILED(result)) return {WmiFailure::Query, ResultText(result), {}};
     Snapshot snapshot{statement, now, {}};
-    const WmiFailure failure = ReadInstances(*instances.Get(), statement, incidents_, snapshot.instances);
-    if (failure != WmiFailure::None) return {failure, {}};
+    std::wstring reason;
+    const WmiFailure failure = ReadInstances(*instances.Get(), statement, incidents_, snapshot.instances, reason);
+    if (failure != WmiFailure::None) return {failure, reason, {}};
     last = std::move(snapshot);
   }
   WmiAnswer answer;

@@ -256,6 +256,33 @@ check "... leaves the file it points to alone" cmp <(printf 'precious\n') "$work
 check "... and names the path and the reason" \
   grep -qF "the report $work/shared/$report_name was not written: a symbolic link stands at that name" "$work/err.txt"
 
+# A statement the WMI service refuses: the window's message, then the
+# statement and why, on one line; its values are "false" and the exit status
+# keeps its meaning.
+mkdir -p "$work/bad-wql"
+cp "$command" "$work/bad-wql/"
+cat >"$work/bad-wql/config.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<VeloInspect>
+  <PC Query="SELECT Name FROM Win32_NoSuchClass">
+    <Item Display="Nothing" Value="Name"/>
+  </PC>
+  <CPU Query="SELECT Nmae FROM Win32_Processor">
+    <Item Display="Processor" Value="Nmae"/>
+  </CPU>
+  <VERSION></VERSION>
+  <CONFIG></CONFIG>
+</VeloInspect>
+XML
+check "statements that WMI refuses still give the report" \
+  exit_status 0 "$work/bad-wql/veloinspect-report" --output "$work/bad-wql"
+check "... a class that does not exist is named with the statement" grep -qxF \
+  "veloinspect-report: ERROR - Querying WMI: SELECT Name FROM Win32_NoSuchClass: there is no class Win32_NoSuchClass" \
+  "$work/err.txt"
+check "... and so is a property that does not" grep -qxF \
+  "veloinspect-report: ERROR - Querying WMI: SELECT Nmae FROM Win32_Processor: the class Win32_Processor has no property Nmae" \
+  "$work/err.txt"
+
 # A report that is written but incomplete says what it misses and exits with 4.
 mkdir -p "$work/cut-config" "$work/cut-out"
 cp "$command" "$work/cut-config/"

@@ -25,10 +25,11 @@ class FakeWmi final : public platform::Wmi {
   std::vector<std::pair<std::wstring, std::wstring>> asked;
 
   void Set(const std::wstring& statement, const std::wstring& property, std::vector<platform::WmiValue> values) {
-    answers[{statement, property}] = platform::WmiAnswer{platform::WmiFailure::None, std::move(values)};
+    answers[{statement, property}] = platform::WmiAnswer{platform::WmiFailure::None, L"", std::move(values)};
   }
-  void Fail(const std::wstring& statement, const std::wstring& property, platform::WmiFailure failure) {
-    answers[{statement, property}] = platform::WmiAnswer{failure, {}};
+  void Fail(const std::wstring& statement, const std::wstring& property, platform::WmiFailure failure,
+            std::wstring reason = L"invalid query (0x80041017)") {
+    answers[{statement, property}] = platform::WmiAnswer{failure, std::move(reason), {}};
   }
   platform::WmiAnswer Query(const std::wstring& statement, const std::wstring& property) override {
     asked.emplace_back(statement, property);

@@ -98,8 +98,10 @@ std::optional<WqlStatement> ParseWql(std::wstring_view statement);
 
 // Rewrites every property name of the statement, selected or tested, to the
 // class's own spelling, found without regard to case. False when the class
-// lacks one of them; the statement is then left partly rewritten.
-bool ResolveProperties(WqlStatement& statement, const std::vector<PropertySpec>& properties);
+// lacks one of them, whose name then goes to `unknown` when given; the
+// statement is left partly rewritten.
+bool ResolveProperties(WqlStatement& statement, const std::vector<PropertySpec>& properties,
+                       std::wstring* unknown = nullptr);
 
 // Whether the instance satisfies the statement's condition; an instance
 // always does when there is none. Property names must be resolved first.

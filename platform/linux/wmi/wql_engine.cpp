@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "base/text.h"
+#include "base/utf.h"
 #include "platform/linux/wmi/wql.h"
 
 namespace platform::linux_backend::wmi {
 
 namespace {
 
-WmiAnswer Refused() { return WmiAnswer{WmiFailure::Query, {}}; }
+WmiAnswer Refused(std::wstring reason) { return WmiAnswer{WmiFailure::Query, std::move(reason), {}}; }
 
 // The class's spelling of `requested` when the statement selects it and the
 // class has it.
@@ -41,14 +42,14 @@ WqlEngine::WqlEngine(std::vector<std::unique_ptr<WmiClass>> classes) : classes_(
 WmiAnswer WqlEngine::Query(const std::wstring& statement, const std::wstring& property) {
   try {
     return Answer(statement, property);
-  } catch (const std::exception&) {
-    return Refused();
+  } catch (const std::exception& failure) {
+    return Refused(L"reading the machine failed: " + text::FromUtf8(failure.what()));
   }
 }
 
 WmiAnswer WqlEngine::Answer(const std::wstring& statement, const std::wstring& property) const {
   std::optional<WqlStatement> parsed = ParseWql(statement);
-  if (!parsed) return Refused();
+  if (!parsed) return Refused(L"it cannot be read as a WQL SELECT statement");
   const std::wstring wantedClass = text::LowerAscii(parsed->className);
   const WmiClass* found = nullptr;
   for (const std::unique_ptr<WmiClass>& candidate : classes_) {
@@ -57,9 +58,12 @@ WmiAnswer WqlEngine::Answer(const std::wstring& statement, const std::wstring& p
       break;
     }
   }
-  if (found == nullptr) return Refused();
+  if (found == nullptr) return Refused(L"there is no class " + parsed->className);
   const std::vector<PropertySpec> properties = found->Properties();
-  if (!ResolveProperties(*parsed, properties)) return Refused();
+  std::wstring unknown;
+  if (!ResolveProperties(*parsed, properties, &unknown)) {
+    return Refused(L"the class " + found->Name() + L" has no property " + unknown);
+  }
 
   WmiAnswer answer;
   const std::optional<std::wstring> name = SelectedProperty(*parsed, properties, property);

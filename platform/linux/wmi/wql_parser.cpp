@@ -192,8 +192,9 @@ std::optional<WqlStatement> ParseWql(std::wstring_view statement) {
   return Parser(std::move(*tokens)).Statement();
 }
 
-bool ResolveProperties(WqlStatement& statement, const std::vector<PropertySpec>& properties) {
-  const auto resolve = [&properties](std::wstring& name) {
+bool ResolveProperties(WqlStatement& statement, const std::vector<PropertySpec>& properties,
+                       std::wstring* unknown) {
+  const auto resolve = [&properties, unknown](std::wstring& name) {
     const std::wstring wanted = text::LowerAscii(name);
     for (const PropertySpec& spec : properties) {
       if (text::LowerAscii(spec.name) == wanted) {
@@ -201,6 +202,7 @@ bool ResolveProperties(WqlStatement& statement, const std::vector<PropertySpec>&
         return true;
       }
     }
+    if (unknown != nullptr) *unknown = name;
     return false;
   };
   for (std::wstring& name : statement.selected) {
