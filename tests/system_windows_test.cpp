@@ -265,13 +265,17 @@ TEST_F(WmiTest, AStepThatFailsOrDoesNotAnswerFailsTheQuery) {
     WmiFailure failure;
     std::size_t read;
     bool timedOut;
+    const wchar_t* reason;
   };
   const Case cases[] = {
-      {"the class is refused at the first step", {Wbem(WBEM_E_INVALID_CLASS)}, WmiFailure::Query, 0, false},
-      {"a property is refused after an instance", {kInstance, Wbem(WBEM_E_INVALID_QUERY)}, WmiFailure::Query, 1, false},
-      {"the provider does not answer in time", {kInstance, kInstance, Wbem(WBEM_S_TIMEDOUT)}, WmiFailure::Query, 2, true},
-      {"the provider fails", {kInstance, Wbem(WBEM_E_FAILED)}, WmiFailure::Query, 1, false},
-      {"the enumeration ends", {kInstance, kInstance, Wbem(WBEM_S_FALSE)}, WmiFailure::None, 2, false},
+      {"the class is refused at the first step", {Wbem(WBEM_E_INVALID_CLASS)}, WmiFailure::Query, 0, false,
+       L"invalid class (0x80041010)"},
+      {"a property is refused after an instance", {kInstance, Wbem(WBEM_E_INVALID_QUERY)}, WmiFailure::Query, 1, false,
+       L"invalid query (0x80041017)"},
+      {"the provider does not answer in time", {kInstance, kInstance, Wbem(WBEM_S_TIMEDOUT)}, WmiFailure::Query, 2, true,
+       L"no answer within the time allowed"},
+      {"the provider fails", {kInstance, Wbem(WBEM_E_FAILED)}, WmiFailure::Query, 1, false, L"error 0x80041001"},
+      {"the enumeration ends", {kInstance, kInstance, Wbem(WBEM_S_FALSE)}, WmiFailure::None, 2, false, L""},
   };
   for (const Case& c : cases) {
     backend::ComPtr<IEnumWbemClassObject> source = processes();
@@ -279,7 +283,10 @@ TEST_F(WmiTest, AStepThatFailsOrDoesNotAnswerFailsTheQuery) {
     ScriptedEnumerator steps(source.Get(), c.steps);
     platform::Incidents incidents;
     std::vector<backend::ComPtr<IWbemClassObject>> read;
-    EXPECT_EQ(backend::ReadInstances(steps, L"SELECT * FROM Win32_Process", &incidents, read), c.failure) << c.name;
+    std::wstring reason;
+    EXPECT_EQ(backend::ReadInstances(steps, L"SELECT * FROM Win32_Process", &incidents, read, reason), c.failure)
+        << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
     EXPECT_EQ(read.size(), c.read) << c.name;
     ASSERT_EQ(incidents.Items().size(), c.timedOut ? 1u : 0u) << c.name;
     if (c.timedOut) {

@@ -599,7 +599,12 @@ TEST(SysfsTexts, SmallParsersKeepOnlyWellFormedValues) {
   };
   const auto list = [](const std::vector<std::uint32_t>& cpus) {
     std::string text;
-    for (const std::uint32_t cpu : cpus) text += (text.empty() ? "" : " ") + std::to_string(cpu);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping
+    // copies when a literal is added to a temporary string.
+    for (const std::uint32_t cpu : cpus) {
+      if (!text.empty()) text += ' ';
+      text += std::to_string(cpu);
+    }
     return std::optional<std::string>(text);
   };
   const auto mode = [](std::optional<DisplayMode> m) {

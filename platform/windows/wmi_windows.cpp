@@ -98,14 +98,14 @@ WmiValue WmiValueFromVariant(const VARIANT& variant, long cimType) {
 // the code itself.
 std::wstring ResultText(HRESULT result) {
   const wchar_t* meaning = nullptr;
-  switch (static_cast<long>(result)) {
-    case WBEM_E_INVALID_QUERY: meaning = L"invalid query"; break;
-    case WBEM_E_INVALID_QUERY_TYPE: meaning = L"invalid query language"; break;
-    case WBEM_E_INVALID_CLASS: meaning = L"invalid class"; break;
-    case WBEM_E_INVALID_PROPERTY: meaning = L"invalid property"; break;
-    case WBEM_E_NOT_FOUND: meaning = L"not found"; break;
-    case WBEM_E_ACCESS_DENIED: meaning = L"access denied"; break;
-    case WBEM_E_INVALID_NAMESPACE: meaning = L"invalid namespace"; break;
+  switch (static_cast<unsigned long>(result)) {
+    case static_cast<unsigned long>(WBEM_E_INVALID_QUERY): meaning = L"invalid query"; break;
+    case static_cast<unsigned long>(WBEM_E_INVALID_QUERY_TYPE): meaning = L"invalid query language"; break;
+    case static_cast<unsigned long>(WBEM_E_INVALID_CLASS): meaning = L"invalid class"; break;
+    case static_cast<unsigned long>(WBEM_E_INVALID_PROPERTY): meaning = L"invalid property"; break;
+    case static_cast<unsigned long>(WBEM_E_NOT_FOUND): meaning = L"not found"; break;
+    case static_cast<unsigned long>(WBEM_E_ACCESS_DENIED): meaning = L"access denied"; break;
+    case static_cast<unsigned long>(WBEM_E_INVALID_NAMESPACE): meaning = L"invalid namespace"; break;
     default: break;
   }
   wchar_t code[16] = {};

@@ -57,8 +57,9 @@ WmiValue WmiValueFromVariant(const tagVARIANT& variant, long cimType);
 // Reads an enumeration to its end into `read`, one instance a step. Each
 // step waits at most bounds::kWmiStep: a step that fails, or that does not
 // answer in time (noted in `incidents` when given), fails the whole query,
-// as WMI often reports a bad class or property only once it is enumerated.
+// as WMI often reports a bad class or property only once it is enumerated;
+// `reason` then says why in words.
 WmiFailure ReadInstances(IEnumWbemClassObject& instances, const std::wstring& statement, Incidents* incidents,
-                         std::vector<ComPtr<IWbemClassObject>>& read);
+                         std::vector<ComPtr<IWbemClassObject>>& read, std::wstring& reason);
 
 }  // namespace platform::windows_backend
