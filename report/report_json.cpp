@@ -103,6 +103,32 @@ std::wstring JsonFileName(const std::optional<std::wstring>& selectedItem) {
   return name;
 }
 
+std::string FormatUtcIso8601(std::int64_t utcSeconds) {
+  // Days and seconds of the day, rounded towards the past.
+  std::int64_t days = utcSeconds / 86400;
+  std::int64_t second = utcSeconds % 86400;
+  if (second < 0) {
+    second += 86400;
+    --days;
+  }
+  // The civil date of a day count, in eras of 400 years that begin on
+  // March 1st, so that the leap day ends each year.
+  const std::int64_t shifted = days + 719468;
+  const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+  const std::int64_t dayOfEra = shifted - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+  const std::int64_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+  const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+  const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(year),
+                static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(second / 3600),
+                static_cast<long long>(second / 60 % 60), static_cast<long long>(second % 60));
+  return text;
+}
+
 std::string ReportJson(const ReportFacts& facts) {
   static const OwningList<SystemInfoResults> kNone;
   ReportFacts whole = facts;
@@ -133,7 +159,10 @@ std::string ReportJson(const ReportFacts& facts) {
                          {"text", Utf8(incident.text)}});
   }
 
-  Json document{{"tool", Json{{"name", Utf8(facts.toolName)}, {"version", Utf8(facts.toolVersion)}}},
+  Json document{{"schemaVersion", kReportSchemaVersion},
+                {"tool", Json{{"name", Utf8(facts.toolName)}, {"version", Utf8(facts.toolVersion)}}},
+                {"host", OptionalText(facts.hostName)},
+                {"collected", FormatUtcIso8601(facts.collectedUtc)},
                 {"date", iso},
                 {"dateLine", Utf8(FormatReportDate(facts.date))},
                 {"selectedVersion", OptionalText(facts.selectedItem)},

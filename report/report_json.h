@@ -4,6 +4,7 @@
 // The document's form is published in docs/report.schema.json.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct ReportFacts {
   std::wstring toolName;
   std::wstring toolVersion;
   platform::LocalDate date;
+  // When the collection ran, in seconds since 1970 UTC, and the machine's
+  // name; a document mailed in is matched to its workstation by these.
+  std::int64_t collectedUtc = 0;
+  std::optional<std::wstring> hostName;
   std::optional<std::wstring> selectedItem;
   std::vector<InstalledVersion> versions;
   const OwningList<SystemInfoResults>* results = nullptr;
@@ -46,6 +51,14 @@ struct ReportFacts {
 // "Velotrace Inspector summary for <selected item>.json", or
 // "Velotrace Inspector summary.json" when no item is selected.
 std::wstring JsonFileName(const std::optional<std::wstring>& selectedItem);
+
+// The form of the document that ReportJson writes. A document without the
+// number is of the first form, which had no host, no time of collection and
+// no number.
+inline constexpr int kReportSchemaVersion = 2;
+
+// A moment as ISO 8601 in UTC, to the second: "2026-12-10T09:30:00Z".
+std::string FormatUtcIso8601(std::int64_t utcSeconds);
 
 // The document as UTF-8 text, ending with a line end.
 std::string ReportJson(const ReportFacts& facts);

@@ -384,8 +384,15 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     }
   }
 
+  // The moment the collection began, and the machine it ran on.
+  const std::int64_t collectedUtc = machine.clock.UtcSeconds();
   dialog.OnSysInfo();
   for (const platform::Incident& incident : host->Seen().Items()) gaps.push_back(incident);
+  // Asked only when the document or the redaction needs them.
+  const std::vector<std::wstring> hostNames =
+      options->json || options->redact ? HostNames(machine.wmi) : std::vector<std::wstring>();
+  std::optional<std::wstring> hostName;
+  if (!hostNames.empty()) hostName = hostNames.front();
 
   if (options->output) {
     std::error_code failed;
@@ -400,7 +407,8 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
   // written and printed from here on is redacted.
   std::vector<report::InstalledVersion> versions = InstalledVersions(dialog.Versions());
   if (options->redact) {
-    report::Redactor redactor(dialog.Model(), HostNames(machine.wmi));
+    report::Redactor redactor(dialog.Model(), hostNames);
+    if (hostName) hostName = redactor.Text(*hostName);
     redactor.Results(dialog.Model().results);
     for (report::InstalledVersion& version : versions) {
       for (std::optional<std::wstring>* folder : {&version.directory, &version.userDirectory, &version.sharedDirectory}) {
@@ -430,6 +438,8 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     facts.toolName = L"VeloInspect";
     facts.toolVersion = app::kProgramVersion;
     facts.date = machine.clock.Today();
+    facts.collectedUtc = collectedUtc;
+    facts.hostName = hostName;
     facts.selectedItem = item;
     facts.versions = versions;
     facts.results = &dialog.Model().results;

@@ -147,6 +147,38 @@ TEST(ReportJson, ExtensionsNotesVersionsAndFindingsAreMachineReadable) {
       << "findings only where requirements were checked";
 }
 
+// A document mailed in names the machine, the moment and the program.
+TEST(ReportJson, SaysWhichMachineWhenAndWhatWroteIt) {
+  CSysInfo model;
+  report::ReportFacts facts = FactsOf(model, L"velotrace 2024", true);
+  facts.hostName = L"CAD-WS-017";
+  facts.collectedUtc = 1796895000;
+  const Json json = Json::parse(report::ReportJson(facts));
+  EXPECT_EQ(json["schemaVersion"], report::kReportSchemaVersion);
+  EXPECT_EQ(json["host"], "CAD-WS-017");
+  EXPECT_EQ(json["collected"], "2026-12-10T09:30:00Z");
+  EXPECT_EQ(json["tool"], (Json{{"name", "VeloInspect"}, {"version", "2.0.1"}}));
+  facts.hostName.reset();
+  EXPECT_EQ(Json::parse(report::ReportJson(facts))["host"], nullptr);
+}
+
+TEST(FormatUtcIso8601, CalendarDatesOnBothSidesOfTheEpochAndLeapDays) {
+  struct Case {
+    std::int64_t seconds;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, "1970-01-01T00:00:00Z"},
+      {-1, "1969-12-31T23:59:59Z"},
+      {951868799, "2000-02-29T23:59:59Z"},
+      {951868800, "2000-03-01T00:00:00Z"},
+      {1796895000, "2026-12-10T09:30:00Z"},
+      {4107542400, "2100-03-01T00:00:00Z"},  // 2100 has no leap day
+      {253402300799, "9999-12-31T23:59:59Z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(report::FormatUtcIso8601(c.seconds), c.want) << c.seconds;
+}
+
 TEST(ReportJson, IsWrittenBesideTheTextReport) {
   CSysInfo model;
   report_golden::FillEveryCategory(model);

@@ -16,4 +16,6 @@ LocalDate LocalTimeClock::Today() {
   return LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+std::int64_t LocalTimeClock::UtcSeconds() { return static_cast<std::int64_t>(time(nullptr)); }
+
 }  // namespace platform::linux_backend

@@ -8,6 +8,7 @@ namespace platform::linux_backend {
 class LocalTimeClock final : public Clock {
  public:
   LocalDate Today() override;
+  std::int64_t UtcSeconds() override;
 };
 
 }  // namespace platform::linux_backend

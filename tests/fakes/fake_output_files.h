@@ -19,7 +19,9 @@ class FixedClock final : public platform::Clock {
  public:
   explicit FixedClock(platform::LocalDate d) : date(d) {}
   platform::LocalDate date;
+  std::int64_t utc = 1796895000;  // 2026-12-10 09:30:00 UTC
   platform::LocalDate Today() override { return date; }
+  std::int64_t UtcSeconds() override { return utc; }
 };
 
 // Files kept by path. A file's bytes stay after its handle goes, so a test
