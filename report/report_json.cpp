@@ -171,6 +171,31 @@ std::string ReportJson(const ReportFacts& facts) {
                 {"openGLExtensions", Extensions(facts.openGLExtensions)},
                 {"complete", facts.incidents.empty()},
                 {"notes", std::move(notes)}};
+  if (facts.comparison) {
+    Json added = Json::array();
+    Json removed = Json::array();
+    Json changed = Json::array();
+    for (const Change& change : facts.comparison->changes) {
+      switch (change.kind) {
+        case Change::Kind::Added:
+          added.push_back(Json{{"section", change.sectionId}, {"display", change.display}, {"value", change.after}});
+          break;
+        case Change::Kind::Removed:
+          removed.push_back(Json{{"section", change.sectionId}, {"display", change.display}, {"value", change.before}});
+          break;
+        case Change::Kind::Changed:
+          changed.push_back(Json{{"section", change.sectionId}, {"display", change.display},
+                                 {"before", change.before}, {"after", change.after}});
+          break;
+      }
+    }
+    const Comparison& comparison = *facts.comparison;
+    document["changes"] = Json{{"since", comparison.since},
+                               {"host", comparison.host ? Json(*comparison.host) : Json(nullptr)},
+                               {"added", std::move(added)},
+                               {"removed", std::move(removed)},
+                               {"changed", std::move(changed)}};
+  }
   if (facts.findings) {
     Json findings = Json::array();
     for (const Finding& finding : *facts.findings) findings.push_back(FindingJson(finding));

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/incidents.h"
 #include "platform/output_file.h"
+#include "report/comparison.h"
 #include "report/requirements.h"
 #include "report/summary_report.h"
 
@@ -46,6 +47,8 @@ struct ReportFacts {
   std::vector<platform::Incident> incidents;
   // Present only when requirements were checked.
   std::optional<std::vector<Finding>> findings;
+  // Present only when compared with an earlier document.
+  std::optional<Comparison> comparison;
 };
 
 // "Velotrace Inspector summary for <selected item>.json", or

@@ -1,6 +1,9 @@
 #include "report_command/report_command.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -12,6 +15,7 @@
 #include "base/text.h"
 #include "base/utf.h"
 #include "platform/platform.h"
+#include "report/comparison.h"
 #include "report/redaction.h"
 #include "report/report_json.h"
 #include "report/requirements.h"
@@ -37,7 +41,7 @@ namespace {
 
 const wchar_t* const kUsage =
     L"Usage: %PROGRAM% [--installation NAME] [--output DIR] [--format FORMATS] [--check FILE]\n"
-    L"       %*% [--redact]" VELOINSPECT_ROOT_SYNOPSIS L"\n"
+    L"       %*% [--compare OLD.json] [--redact]" VELOINSPECT_ROOT_SYNOPSIS L"\n"
     L"       %PROGRAM% --list | --help | --version\n"
     L"\n"
     L"Writes the Velotrace Inspector summary report without opening a window:\n"
@@ -57,6 +61,10 @@ const wchar_t* const kUsage =
     L"                    same collection, instead of the text report or beside it\n"
     L"  --check FILE      check the collection against the requirements in FILE\n"
     L"                    and print a line for each: PASS, FAIL or WARN\n"
+    L"  --compare OLD.json\n"
+    L"                    say what changed since that earlier JSON document of\n"
+    L"                    the machine: a line for each item added, removed or\n"
+    L"                    changed, and the same in this run's JSON document\n"
     L"  --redact          replace serial numbers, UUIDs, the host name, user names\n"
     L"                    (also in paths) and network addresses with placeholders\n"
     L"                    such as <serial-1>, the same for the same value\n"
@@ -90,6 +98,7 @@ struct Options {
   std::optional<std::wstring> format;
   std::optional<std::wstring> check;
   std::optional<std::wstring> root;
+  std::optional<std::wstring> compare;
   bool text = true;
   bool json = false;
   bool list = false;
@@ -154,6 +163,8 @@ std::optional<Options> ParseArguments(const std::vector<std::wstring>& arguments
       }
     } else if (argument == L"--check" || argument.rfind(L"--check=", 0) == 0) {
       value(L"--check", options.check);
+    } else if (argument == L"--compare" || argument.rfind(L"--compare=", 0) == 0) {
+      value(L"--compare", options.compare);
 #if !defined(_WIN32)
     } else if (argument == L"--root" || argument.rfind(L"--root=", 0) == 0) {
       value(L"--root", options.root);
@@ -177,6 +188,34 @@ std::wstring Usage(const std::wstring& programName) {
   // A continued synopsis line starts below the program's name.
   replace(L"%*%", std::wstring(programName.size(), L' '));
   return usage;
+}
+
+// A file's bytes, or false and why not. A report document is small: a file
+// beyond this is none, and is not read into memory.
+bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::string& problem) {
+  constexpr std::uintmax_t kLargestDocument = 64u << 20;
+  const std::filesystem::path file(path);
+  std::error_code failed;
+  if (!std::filesystem::exists(file, failed)) {
+    problem = failed ? failed.message() : "no such file";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(file, failed)) {
+    problem = "it is not a file";
+    return false;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(file, failed);
+  if (failed || size > kLargestDocument) {
+    problem = failed ? failed.message() : "it is larger than any report";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    problem = "it cannot be read";
+    return false;
+  }
+  return true;
 }
 
 // The names the machine goes by, as WMI gives them.
@@ -312,6 +351,18 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     }
   }
 
+  // So does an earlier document that cannot be compared with.
+  std::string earlier;
+  if (options->compare) {
+    std::string problem;
+    const bool usable = ReadWholeFile(*options->compare, earlier, problem) &&
+                        report::CompareReports(earlier, earlier, problem).has_value();
+    if (!usable) {
+      WriteLine(stderr, programName + L": cannot compare with " + *options->compare + L": " + text::FromUtf8(problem));
+      return kExitUsage;
+    }
+  }
+
   StderrConsole console;
   const platform::Platform platform{machine.xml,      machine.process, console,         machine.registry,
                                     machine.files,    machine.versions, machine.wmi,    machine.cpu,
@@ -423,6 +474,25 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     }
   }
 
+  report::ReportFacts facts;
+  facts.toolName = L"VeloInspect";
+  facts.toolVersion = app::kProgramVersion;
+  facts.date = machine.clock.Today();
+  facts.collectedUtc = collectedUtc;
+  facts.hostName = hostName;
+  facts.selectedItem = item;
+  facts.versions = versions;
+  facts.results = &dialog.Model().results;
+  facts.systemInfoCollected = dialog.SystemInfoCollected();
+  facts.openGLExtensions = dialog.OpenGLExtensions();
+  facts.incidents = gaps;
+  facts.findings = findings;
+  if (options->compare) {
+    // Checked when it was read, it compares with any document of ours.
+    std::string problem;
+    facts.comparison = report::CompareReports(earlier, report::ReportJson(facts), problem);
+  }
+
   std::vector<std::wstring> written;
   if (options->text) {
     dialog.OnCreateReport();
@@ -434,19 +504,6 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     written.push_back(outcome->path);
   }
   if (options->json) {
-    report::ReportFacts facts;
-    facts.toolName = L"VeloInspect";
-    facts.toolVersion = app::kProgramVersion;
-    facts.date = machine.clock.Today();
-    facts.collectedUtc = collectedUtc;
-    facts.hostName = hostName;
-    facts.selectedItem = item;
-    facts.versions = versions;
-    facts.results = &dialog.Model().results;
-    facts.systemInfoCollected = dialog.SystemInfoCollected();
-    facts.openGLExtensions = dialog.OpenGLExtensions();
-    facts.incidents = gaps;
-    facts.findings = findings;
     const report::ReportOutcome outcome = report::WriteJsonReport(facts, machine.outputs);
     if (!outcome.created) {
       return Fail(programName, L"the report " + outcome.path + L" was not written: " + outcome.reason);
@@ -454,6 +511,9 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
     written.push_back(outcome.path);
   }
   for (const std::wstring& path : written) WriteLine(stdout, path);
+  if (facts.comparison) {
+    for (const std::string& line : report::ComparisonLines(*facts.comparison)) WriteLine(stdout, text::FromUtf8(line));
+  }
 
   for (const platform::Incident& gap : gaps) WriteLine(stderr, programName + L": report incomplete: " + gap.text);
   if (findings) {

@@ -328,6 +328,50 @@ check "... names both on standard output, then a line per requirement" \
            grep -q '^WARN Video memory: not collected, at least 4095MB needed (' '$work/out.txt'"
 check "... the document follows the schema and holds every line of the text report" \
   "${validate[@]}" "$work/json/${report_name%.txt}.json" "$work/json/$report_name"
+check "... and says which machine, when and what wrote it" /usr/bin/python3 -c '
+import json, socket, sys
+d = json.load(open(sys.argv[1]))
+assert d["schemaVersion"] == 2 and d["tool"]["version"] == "2.0.1", d
+assert d["host"] and d["host"].lower() == socket.gethostname().split(".")[0].lower(), d["host"]
+assert d["collected"].endswith("Z"), d["collected"]' "$work/json/${report_name%.txt}.json"
+
+# What changed since an earlier document, with a configuration whose values
+# stay the same from one run to the next.
+stable="$work/stable-command/program/veloinspect-report"
+mkdir -p "$work/compare/first" "$work/compare/again" "$work/compare/edited"
+"$stable" --format json --output "$work/compare/first" >/dev/null 2>&1
+first="$work/compare/first/${report_name%.txt}.json"
+check "--compare with a document of the same machine: nothing changed" \
+  exit_status 0 "$stable" --compare "$first" --format text,json --output "$work/compare/again"
+check "... said after the reports' paths, with the earlier time and host" \
+  bash -c "[[ \$(wc -l <'$work/out.txt') == 3 ]] && sed -n '3p' '$work/out.txt' |
+           grep -qx \"No change since \$(python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(d[\"collected\"] + \" (\" + d[\"host\"] + \")\")' '$first')\""
+/usr/bin/python3 - "$first" "$work/compare/edited.json" <<'PY'
+import json, sys
+document = json.load(open(sys.argv[1]))
+hardware = next(s for s in document["sections"] if s["id"] == "hardware")
+hardware["items"][0]["value"] = "Intel(R) Pentium(R) 4 CPU 3.00GHz"
+hardware["items"].append({"display": "Monitor", "value": "DELL U2719D"})
+json.dump(document, open(sys.argv[2], "w"))
+PY
+check "--compare with an older document: exit 0, its meaning kept" \
+  exit_status 0 "$stable" --compare "$work/compare/edited.json" --format json --output "$work/compare/edited"
+check "... a line for the changed processor" \
+  grep -qx "CHANGED Hardware profile / Processor: Intel(R) Pentium(R) 4 CPU 3.00GHz -> $(grep -m1 $'^\tProcessor - ' "$work/stable-command/out/$report_name" | cut -d' ' -f3- | tr -d '\r')" \
+  "$work/out.txt"
+check "... and for the monitor gone" grep -qx "REMOVED Hardware profile / Monitor: DELL U2719D" "$work/out.txt"
+check "... the same in the new document, which follows the schema" bash -c "
+  ${validate[*]} '$work/compare/edited/${report_name%.txt}.json' &&
+  python3 -c 'import json,sys; c=json.load(open(sys.argv[1]))[\"changes\"]; assert len(c[\"changed\"]) == 1 and c[\"removed\"][0][\"value\"] == \"DELL U2719D\", c' \
+    '$work/compare/edited/${report_name%.txt}.json'"
+check "--compare with a file that is not there exits with 2" \
+  exit_status 2 "$stable" --compare "$work/compare/none.json" --output "$work/compare"
+check "... and says so" grep -qxF "veloinspect-report: cannot compare with $work/compare/none.json: no such file" \
+  "$work/err.txt"
+check "--compare with a file that is no report exits with 2" \
+  exit_status 2 "$stable" --compare "$data/stable-config.xml" --output "$work/compare"
+check "... and says why" grep -qxF "veloinspect-report: cannot compare with $data/stable-config.xml: it is not JSON" \
+  "$work/err.txt"
 check "... and the text report is the one the window writes" \
   cmp <(product_sections "$work/json/$report_name") "$data/velotrace-2024-product-sections.txt"
 check "an incomplete report's document says why and follows the schema" \
