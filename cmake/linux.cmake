@@ -18,6 +18,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/security_linux.cpp
   platform/linux/edid.cpp
   platform/linux/display_linux.cpp
+  platform/linux/drm_monitors.cpp
   platform/linux/opengl_linux.cpp
   platform/linux/opencl_linux.cpp
   platform/linux/clock_linux.cpp

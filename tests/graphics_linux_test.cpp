@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_system.h"
 #include "fakes/temp_dir.h"
 #include "platform/linux/display_linux.h"
+#include "platform/linux/drm_monitors.h"
 #include "platform/linux/edid.h"
 #include "platform/linux/meminfo.h"
 #include "platform/linux/memory_linux.h"
@@ -218,6 +220,60 @@ TEST(MonitorNameFromEdid, ReadsTheProductNameDescriptor) {
       {"empty", {}, L""},
   };
   for (const Case& c : cases) EXPECT_EQ(MonitorNameFromEdid(c.edid), c.want) << c.name;
+}
+
+// A display adapter's DRM connectors as the kernel lays them out in sysfs:
+// a folder per connector of each card, its "status" and the EDID bytes the
+// monitor sent (an empty file where none did).
+class DrmTree {
+ public:
+  void Write(const std::string& path, const std::string& bytes) const {
+    const std::filesystem::path file = dir_.Path() / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  void Connector(const std::string& name, const char* status, const std::vector<std::uint8_t>& edid) const {
+    const std::string folder = kAdapter + "drm/card0/" + name + "/";
+    Write(folder + "status", std::string(status) + "\n");
+    Write(folder + "edid", std::string(edid.begin(), edid.end()));
+  }
+  const std::filesystem::path& Root() const { return dir_.Path(); }
+
+  const std::string kAdapter = "sys/bus/pci/devices/0000:01:00.0/";
+
+ private:
+  fakes::TempDir dir_{"veloinspect-drm"};
+};
+
+TEST(DrmMonitorNames, TheConnectedConnectorsInTheirOrderWithTheirEdidNames) {
+  DrmTree tree;
+  EXPECT_EQ(platform::linux_backend::DrmMonitorNames(tree.Root()), std::nullopt) << "no DRM at all";
+  tree.Write(tree.kAdapter + "class", "0x030000\n");
+  tree.Write(tree.kAdapter + "drm/card0/dev", "226:0\n");
+  tree.Connector("card0-HDMI-A-1", "disconnected", {});
+  EXPECT_EQ(platform::linux_backend::DrmMonitorNames(tree.Root()), std::vector<std::wstring>{})
+      << "connectors, but no monitor";
+  tree.Connector("card0-DP-10", "connected", MakeEdid({{0xFC, "BenQ GW2480\n"}}));
+  tree.Connector("card0-DP-2", "connected", MakeEdid({{0xFF, "CFV9N99T0WXL\n"}, {0xFC, "DELL U2719D\n"}}));
+  tree.Connector("card0-DP-3", "connected", {});
+  tree.Write("sys/bus/pci/devices/0000:00:17.0/class", "0x010601\n");
+  tree.Write("sys/bus/pci/devices/0000:00:17.0/drm/card9/card9-DP-1/status", "connected\n");
+  EXPECT_EQ(platform::linux_backend::DrmMonitorNames(tree.Root()),
+            (std::vector<std::wstring>{L"DELL U2719D", L"", L"BenQ GW2480"}))
+      << "DP-2 before DP-10; a monitor without EDID keeps its place; a device that is no display adapter has none";
+}
+
+TEST(KernelNamedDisplay, NamesFromTheKernelSizesFromTheDesktop) {
+  DrmTree tree;
+  fakes::FakeDisplay desktop;
+  desktop.sizes = {{2560, 1440}};
+  desktop.names = {L""};
+  platform::linux_backend::KernelNamedDisplay display(tree.Root(), desktop);
+  EXPECT_EQ(display.MonitorNames(), std::vector<std::wstring>{L""}) << "without DRM the desktop's";
+  tree.Write(tree.kAdapter + "class", "0x030000\n");
+  tree.Connector("card0-DP-1", "connected", MakeEdid({{0xFC, "LG ULTRAWIDE\n"}}));
+  EXPECT_EQ(display.MonitorNames(), std::vector<std::wstring>{L"LG ULTRAWIDE"});
+  EXPECT_EQ(display.MonitorSizes(), desktop.sizes);
 }
 
 // Sets or removes an environment variable for one test.

@@ -1,8 +1,9 @@
 // The host bundle of the Linux build. The Windows installations it inspects
 // live in a Wine prefix: its registry files and its drives. The machine
-// itself answers from /proc, /sys, Mesa's EGL, the OpenCL loader and XRandR,
-// and WQL statements run against classes read from those. EGL, OpenCL and
-// XRandR are asked in copies of the program, which may hang or crash.
+// itself answers from /proc, /sys, Mesa's EGL, the OpenCL loader, the DRM
+// connectors and XRandR, and WQL statements run against classes read from
+// those. EGL, OpenCL and XRandR are asked in copies of the program, which may
+// hang or crash.
 #include "base/utf.h"
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "platform/linux/child_process_linux.h"
 #include "platform/linux/clock_linux.h"
 #include "platform/linux/display_linux.h"
+#include "platform/linux/drm_monitors.h"
 #include "platform/linux/file_system_linux.h"
 #include "platform/linux/memory_linux.h"
 #include "platform/linux/opencl_linux.h"
@@ -75,7 +77,10 @@ class LinuxHostPlatform final : public HostPlatform {
                                linux_backend::XrandrDisplay::HasServerName()
                                    ? nullptr
                                    : std::make_unique<linux_backend::XrandrDisplay>()};
-  Display& display_ = drivers_.display();
+  // Names come from the kernel's connectors; sizes and order from the
+  // desktop, which a captured machine does not bring along.
+  linux_backend::NoDesktop noDesktop_;
+  linux_backend::KernelNamedDisplay display_{root_, captured_ ? static_cast<Display&>(noDesktop_) : drivers_.display()};
   linux_backend::LocalTimeClock clock_;
   linux_backend::LinuxOutputFiles outputs_;
   Platform bundle_{xml_,      process_,  console_,           registry_,         files_,

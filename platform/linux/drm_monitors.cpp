@@ -1,0 +1,65 @@
+#include "platform/linux/drm_monitors.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "platform/linux/edid.h"
+#include "platform/linux/wmi/sys_files.h"
+
+namespace platform::linux_backend {
+
+namespace {
+
+namespace fs = std::filesystem;
+using wmi::ListNames;
+using wmi::ReadFileText;
+using wmi::ReadValue;
+
+constexpr std::uint64_t kDisplayClass = 0x03;
+
+// Names that differ in a number sort by it: card2 before card10, DP-2
+// before DP-10.
+bool NumberAwareLess(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end(), NumberAwareLess);
+  return names;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::wstring>> DrmMonitorNames(const fs::path& root) {
+  const fs::path devices = wmi::UnderRoot(root, "/sys/bus/pci/devices");
+  bool anyConnector = false;
+  std::vector<std::wstring> names;
+  for (const std::string& address : ListNames(devices)) {
+    const fs::path device = devices / address;
+    const std::optional<std::uint64_t> pciClass = wmi::ReadNumber(device / "class");
+    if (!pciClass || *pciClass >> 16 != kDisplayClass) continue;
+    const fs::path drm = device / "drm";
+    for (const std::string& card : Sorted(ListNames(drm))) {
+      if (card.rfind("card", 0) != 0 || card.find('-') != std::string::npos) continue;
+      for (const std::string& connector : Sorted(ListNames(drm / card))) {
+        if (connector.rfind(card + "-", 0) != 0) continue;
+        anyConnector = true;
+        if (ReadValue(drm / card / connector / "status") != "connected") continue;
+        const std::string edid = ReadFileText(drm / card / connector / "edid", 32768).value_or("");
+        names.push_back(MonitorNameFromEdid(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(edid.data()), edid.size())));
+      }
+    }
+  }
+  if (!anyConnector) return std::nullopt;
+  return names;
+}
+
+std::vector<std::wstring> KernelNamedDisplay::MonitorNames() {
+  if (std::optional<std::vector<std::wstring>> names = DrmMonitorNames(root_)) return std::move(*names);
+  return desktop_.MonitorNames();
+}
+
+}  // namespace platform::linux_backend
