@@ -16,6 +16,7 @@
 
 #include "fakes/temp_dir.h"
 #include "base/utf.h"
+#include "platform/linux/wmi/cpu_packages.h"
 #include "platform/linux/wmi/cim_datetime.h"
 #include "platform/linux/wmi/disk_drive_class.h"
 #include "platform/linux/wmi/linux_classes.h"

@@ -10,6 +10,7 @@
 
 #include "base/text.h"
 #include "platform/linux/wmi/cim_datetime.h"
+#include "platform/linux/wmi/cpu_packages.h"
 #include "platform/linux/wmi/disk_drive_class.h"
 #include "platform/linux/wmi/machine_kind.h"
 #include "platform/linux/wmi/operating_system_class.h"

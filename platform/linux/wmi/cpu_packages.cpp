@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base/text.h"
 #include "platform/linux/wmi/sys_files.h"
 
 namespace platform::linux_backend::wmi {
@@ -45,6 +46,50 @@ std::vector<CpuPackage> ReadCpuPackages(const fs::path& root) {
     list.push_back(std::move(package));
   }
   return list;
+}
+
+std::vector<std::uint32_t> ParseCpuList(std::string_view text) {
+  text = text::Trim(text, text::kLineBlanks);
+  std::vector<std::uint32_t> cpus;
+  while (!text.empty()) {
+    const std::size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    const std::size_t dash = part.find('-');
+    const std::optional<std::uint64_t> first = ParseNumber(part.substr(0, dash));
+    const std::optional<std::uint64_t> last =
+        dash == std::string_view::npos ? first : ParseNumber(part.substr(dash + 1));
+    if (!first || !last || *first > *last || *last >= kMostCpus || (!cpus.empty() && *first <= cpus.back())) {
+      return {};
+    }
+    for (std::uint64_t cpu = *first; cpu <= *last; ++cpu) cpus.push_back(static_cast<std::uint32_t>(cpu));
+  }
+  return cpus;
+}
+
+std::vector<std::uint32_t> ParseCpuMask(std::string_view text) {
+  text = text::Trim(text, text::kLineBlanks);
+  std::string digits;
+  for (const char c : text) {
+    if (c == ',') continue;
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (!hex) return {};
+    digits.push_back(c);
+  }
+  if (digits.empty()) return {};
+  std::vector<std::uint32_t> cpus;
+  // The last digit holds CPUs 0 to 3.
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const char c = digits[digits.size() - 1 - i];
+    const unsigned value = c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>((c | 0x20) - 'a' + 10);
+    for (unsigned bit = 0; bit < 4; ++bit) {
+      if (!(value & (1u << bit))) continue;
+      const std::uint64_t cpu = std::uint64_t{i} * 4 + bit;
+      if (cpu >= kMostCpus) return {};
+      cpus.push_back(static_cast<std::uint32_t>(cpu));
+    }
+  }
+  return cpus;
 }
 
 }  // namespace platform::linux_backend::wmi

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/linux/wmi/proc_parsers.h"
@@ -21,6 +22,14 @@ struct CpuPackage {
 // "core id" of /proc/cpuinfo serve, and without those each logical
 // processor counts as a core of package 0.
 std::vector<CpuPackage> ReadCpuPackages(const std::filesystem::path& root);
+
+// The CPUs a sysfs CPU list names ("0-3,8,10-11"), or a CPU mask of hex
+// words separated by commas, the highest first ("00000000,0000f00f"): their
+// numbers in ascending order. Empty for a text that is neither, and for a
+// set beyond kMostCpus, which no machine has.
+inline constexpr std::uint32_t kMostCpus = 1u << 16;
+std::vector<std::uint32_t> ParseCpuList(std::string_view text);
+std::vector<std::uint32_t> ParseCpuMask(std::string_view text);
 
 // The directory of one logical processor in sysfs.
 std::filesystem::path CpuDirectory(const std::filesystem::path& root, std::uint32_t processor);

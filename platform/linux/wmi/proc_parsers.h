@@ -83,14 +83,6 @@ std::optional<std::uint64_t> ParseCacheSizeKb(std::string_view text);
 // none.
 std::optional<std::uint64_t> ParseNameClockMhz(std::string_view name);
 
-// The CPUs a sysfs CPU list names ("0-3,8,10-11"), or a CPU mask of hex
-// words separated by commas, the highest first ("00000000,0000f00f"): their
-// numbers in ascending order. Empty for a text that is neither, and for a
-// set beyond kMostCpus, which no machine has.
-inline constexpr std::uint32_t kMostCpus = 1u << 16;
-std::vector<std::uint32_t> ParseCpuList(std::string_view text);
-std::vector<std::uint32_t> ParseCpuMask(std::string_view text);
-
 // The first mode of a DRM connector's "modes" file ("1920x1080").
 struct DisplayMode {
   std::uint32_t width = 0;
