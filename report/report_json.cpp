@@ -122,7 +122,8 @@ std::string FormatUtcIso8601(std::int64_t utcSeconds) {
   const std::int64_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
   const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
   const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  char text[40];
+  // Room for any 64-bit year, which the compiler cannot rule out.
+  char text[64];
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(year),
                 static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(second / 3600),
                 static_cast<long long>(second / 60 % 60), static_cast<long long>(second % 60));
