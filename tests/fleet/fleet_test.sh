@@ -42,6 +42,21 @@ check "... follows the schema and holds the requirements' findings" \
            grep -q '\"findings\"' '$alpha'"
 check "the failed host's folder says why" grep -q 'no installed Velotrace version' "$work/collected/ws-beta/failed.txt"
 
+# The fleet's store, in SQLite as Python's own sqlite3 reads it.
+store="$work/fleet.sqlite"
+query() { /usr/bin/python3 -c 'import sqlite3, sys
+for row in sqlite3.connect(sys.argv[1]).execute(sys.argv[2]): print("|".join("" if v is None else str(v) for v in row))' "$store" "$1"; }
+export store
+export -f query
+check "the playbook loads what it collected into the store" test -s "$store"
+check "... the collected host with its document's host, time, version, items and findings" bash -c "
+  [[ \"\$(query \"SELECT program_version, selected_version, status FROM collections WHERE source LIKE '%ws-alpha%'\")\" == '2.0.1|velotrace 2024|requirements not met' ]] &&
+  [[ \$(query \"SELECT COUNT(*) FROM items i JOIN collections c ON c.id = i.collection_id WHERE c.source LIKE '%ws-alpha%' AND i.display = 'Processor'\") -ge 1 ]] &&
+  query \"SELECT f.line FROM findings f JOIN collections c ON c.id = f.collection_id WHERE f.status = 'FAIL'\" | grep -q '^FAIL OpenGL renderer: llvmpipe' &&
+  query \"SELECT collected FROM collections WHERE source LIKE '%ws-alpha%'\" | grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z\$'"
+check "... and the failed host with its error" bash -c "
+  query \"SELECT host, status, reason FROM collections WHERE host = 'ws-beta'\" | grep -q '^ws-beta|not collected|failed: Run the report command'"
+
 mkdir -p "$work/collected/ws-gamma" "$work/collected/ws-delta" "$work/collected/ws-epsilon"
 printf '{"tool": {"name": "VeloInspect"' >"$work/collected/ws-gamma/cut.json"
 printf '{"tool": {"name": "VeloInspect", "version": "2.0.1"}}\n' >"$work/collected/ws-delta/partial.json"
@@ -63,5 +78,18 @@ for host in ws-alpha ws-beta ws-gamma ws-delta ws-epsilon; do
   check "the page names $host" grep -q "<td class=\"host\">$host</td>" "$html"
 done
 check "the page needs no network" bash -c "! grep -qE '(src|href)=\"(https?:)?//' '$html'"
+
+# Loading again, with the documents that cannot be read beside them: those
+# are kept with their reasons, and what was there stays once.
+before="$(query 'SELECT COUNT(*) FROM collections')"
+check "the store takes the folder again" "$root/scripts/fleet-store" "$store" "$work/collected"
+check "... adding only what it did not hold: ws-gamma, ws-delta and ws-epsilon" \
+  test "$(query 'SELECT COUNT(*) FROM collections')" -eq $((before + 3))
+check "... a document that is not JSON is kept with its reason" bash -c "
+  query \"SELECT status, reason FROM collections WHERE host = 'ws-gamma'\" | grep -q '^unreadable|not JSON: '"
+check "... a host without a document too" bash -c "
+  query \"SELECT status, reason FROM collections WHERE host = 'ws-epsilon'\" | grep -qx 'not collected|no report in the folder'"
+check "... and a third load adds nothing" bash -c "
+  '$root/scripts/fleet-store' '$store' '$work/collected' | grep -qx '0 collections added, 5 already in $store'"
 
 finish_checks "fleet"
