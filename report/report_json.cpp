@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/civil_date.h"
 #include "base/utf.h"
 #include "model/edition.h"
 
@@ -104,29 +105,14 @@ std::wstring JsonFileName(const std::optional<std::wstring>& selectedItem) {
 }
 
 std::string FormatUtcIso8601(std::int64_t utcSeconds) {
-  // Days and seconds of the day, rounded towards the past.
-  std::int64_t days = utcSeconds / 86400;
-  std::int64_t second = utcSeconds % 86400;
-  if (second < 0) {
-    second += 86400;
-    --days;
-  }
-  // The civil date of a day count, in eras of 400 years that begin on
-  // March 1st, so that the leap day ends each year.
-  const std::int64_t shifted = days + 719468;
-  const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
-  const std::int64_t dayOfEra = shifted - era * 146097;
-  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-  const std::int64_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
-  const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
-  const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  // Room for any 64-bit year, which the compiler cannot rule out.
-  char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(year),
-                static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(second / 3600),
-                static_cast<long long>(second / 60 % 60), static_cast<long long>(second % 60));
+  const civil::DaysAndSeconds moment = civil::SplitSeconds(utcSeconds);
+  const civil::Day date = civil::FromDays(moment.days);
+  const std::int64_t second = moment.seconds;
+  // Room for whatever numbers the compiler cannot rule out.
+  char text[128];
+  std::snprintf(text, sizeof text, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ", static_cast<long long>(date.year),
+                date.month, date.day, static_cast<long long>(second / 3600), static_cast<long long>(second / 60 % 60),
+                static_cast<long long>(second % 60));
   return text;
 }
 

@@ -710,7 +710,7 @@ TEST(DiskWords, InterfaceFromTheDevicePathAndKernelOrder) {
   };
   for (const Case& c : cases) EXPECT_EQ(DiskInterfaceType(c.path), c.want) << c.path;
   std::vector<std::string> names = {"sdaa", "nvme10n1", "sdz", "vda", "nvme2n1", "sda"};
-  std::sort(names.begin(), names.end(), DiskNameLess);
+  std::sort(names.begin(), names.end(), KernelNameLess);
   EXPECT_EQ(names, (std::vector<std::string>{"sda", "sdz", "vda", "sdaa", "nvme2n1", "nvme10n1"}));
 }
 

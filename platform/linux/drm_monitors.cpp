@@ -16,17 +16,9 @@ using wmi::ListNames;
 using wmi::ReadFileText;
 using wmi::ReadValue;
 
-constexpr std::uint64_t kDisplayClass = 0x03;
-
-// Names that differ in a number sort by it: card2 before card10, DP-2
-// before DP-10.
-bool NumberAwareLess(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
-
+// card2 before card10, DP-2 before DP-10.
 std::vector<std::string> Sorted(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end(), NumberAwareLess);
+  std::sort(names.begin(), names.end(), wmi::KernelNameLess);
   return names;
 }
 
@@ -38,8 +30,7 @@ std::optional<std::vector<std::wstring>> DrmMonitorNames(const fs::path& root) {
   std::vector<std::wstring> names;
   for (const std::string& address : ListNames(devices)) {
     const fs::path device = devices / address;
-    const std::optional<std::uint64_t> pciClass = wmi::ReadNumber(device / "class");
-    if (!pciClass || *pciClass >> 16 != kDisplayClass) continue;
+    if (!wmi::IsDisplayAdapter(device)) continue;
     const fs::path drm = device / "drm";
     for (const std::string& card : Sorted(ListNames(drm))) {
       if (card.rfind("card", 0) != 0 || card.find('-') != std::string::npos) continue;

@@ -3,28 +3,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/civil_date.h"
+
 namespace platform::linux_backend::wmi {
 
 namespace {
-
-struct CivilDay {
-  std::int64_t year;
-  unsigned month;
-  unsigned day;
-};
-
-// The proleptic Gregorian day of a count of days since 1970-01-01.
-CivilDay CivilFromDays(std::int64_t days) {
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-  const auto day = static_cast<unsigned>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-  const auto month = static_cast<unsigned>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-  return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
-}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -48,18 +31,13 @@ std::optional<std::string> FormatCimDateTime(std::int64_t utcSeconds, int offset
   // outside the years the text can hold anyway.
   constexpr std::int64_t kLimit = std::int64_t{1} << 40;
   if (utcSeconds < -kLimit || utcSeconds > kLimit || offsetMinutes < -999 || offsetMinutes > 999) return std::nullopt;
-  const std::int64_t local = utcSeconds + std::int64_t{offsetMinutes} * 60;
-  std::int64_t days = local / 86400;
-  std::int64_t seconds = local % 86400;
-  if (seconds < 0) {
-    seconds += 86400;
-    --days;
-  }
-  const CivilDay civil = CivilFromDays(days);
-  if (civil.year < 1601 || civil.year > 9999) return std::nullopt;
+  const civil::DaysAndSeconds local = civil::SplitSeconds(utcSeconds + std::int64_t{offsetMinutes} * 60);
+  const std::int64_t seconds = local.seconds;
+  const civil::Day date = civil::FromDays(local.days);
+  if (date.year < 1601 || date.year > 9999) return std::nullopt;
   char text[32];
-  std::snprintf(text, sizeof text, "%04d%02u%02u%02d%02d%02d.000000%c%03d", static_cast<int>(civil.year), civil.month,
-                civil.day, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+  std::snprintf(text, sizeof text, "%04d%02u%02u%02d%02d%02d.000000%c%03d", static_cast<int>(date.year), date.month,
+                date.day, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
                 static_cast<int>(seconds % 60), offsetMinutes < 0 ? '-' : '+',
                 offsetMinutes < 0 ? -offsetMinutes : offsetMinutes);
   return std::string(text);

@@ -86,11 +86,6 @@ std::wstring DiskInterfaceType(std::string_view sysfsPath) {
   return L"SCSI";
 }
 
-bool DiskNameLess(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
-
 // The geometry Windows reports of a disk: the one its disk driver makes up
 // for any disk that is not a floppy, 255 tracks a cylinder and 63 sectors a
 // track of its logical sector size, with as many whole cylinders as fit.
@@ -124,7 +119,7 @@ std::vector<Instance> DiskDriveClass::Instances() const {
   const std::vector<PropertySpec> properties = Properties();
   const fs::path block = UnderRoot(root_, "/sys/block");
   std::vector<std::string> names = ListNames(block);
-  std::sort(names.begin(), names.end(), DiskNameLess);
+  std::sort(names.begin(), names.end(), KernelNameLess);
   std::vector<Instance> instances;
   for (const std::string& name : names) {
     const fs::path dir = block / name;

@@ -18,10 +18,6 @@ namespace platform::linux_backend::wmi {
 // NVMe and virtio disks, which Windows also lists as SCSI.
 std::wstring DiskInterfaceType(std::string_view sysfsPath);
 
-// Orders disk names as the kernel hands them out: shorter names first, so
-// that "sdz" comes before "sdaa" and "nvme2n1" before "nvme10n1".
-bool DiskNameLess(const std::string& a, const std::string& b);
-
 struct DiskGeometry {
   std::uint32_t bytesPerSector = 512;
   std::uint32_t sectorsPerTrack = 63;

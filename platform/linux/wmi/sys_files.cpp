@@ -65,4 +65,15 @@ fs::path UnderRoot(const fs::path& root, std::string_view absolute) {
   return root / fs::path(absolute);
 }
 
+bool KernelNameLess(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+bool IsDisplayAdapter(const std::filesystem::path& device) {
+  constexpr std::uint64_t kDisplayClass = 0x03;
+  const std::optional<std::uint64_t> pciClass = ReadNumber(device / "class");
+  return pciClass && *pciClass >> 16 == kDisplayClass;
+}
+
 }  // namespace platform::linux_backend::wmi

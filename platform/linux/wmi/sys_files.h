@@ -35,6 +35,14 @@ std::optional<std::string> LinkTargetName(const std::filesystem::path& link);
 // The target of a symbolic link as stored; nullopt when the path is no link.
 std::optional<std::string> LinkTarget(const std::filesystem::path& link);
 
+// Orders names as the kernel hands them out, numbers growing in length:
+// shorter names first, so that "sdz" comes before "sdaa", "nvme2n1" before
+// "nvme10n1" and "card0-DP-2" before "card0-DP-10".
+bool KernelNameLess(const std::string& a, const std::string& b);
+
+// Whether a PCI device folder of sysfs is a display adapter (PCI class 0x03).
+bool IsDisplayAdapter(const std::filesystem::path& device);
+
 // An absolute Linux path ("/proc/cpuinfo") below the root directory.
 std::filesystem::path UnderRoot(const std::filesystem::path& root, std::string_view absolute);
 

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint64_t kDisplayClass = 0x03;
-
 std::optional<std::string> ReadPciIds(const fs::path& root) {
   for (const char* path : {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids", "/usr/share/pci.ids"}) {
     if (std::optional<std::string> text = ReadFileText(UnderRoot(root, path), 64u << 20)) return text;
@@ -180,8 +178,7 @@ std::vector<Instance> VideoControllerClass::Instances() const {
   std::vector<Adapter> adapters;
   for (const std::string& address : ListNames(devices)) {
     const fs::path device = devices / address;
-    const std::optional<std::uint64_t> pciClass = ReadNumber(device / "class");
-    if (!pciClass || *pciClass >> 16 != kDisplayClass) continue;
+    if (!IsDisplayAdapter(device)) continue;
     const std::optional<PciIdentity> id = ReadPciIdentity(device);
     if (!id) continue;
     adapters.push_back(Adapter{address, device, *id, ReadConnectors(device), ReadNumber(device / "boot_vga") == 1});
