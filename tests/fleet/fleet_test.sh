@@ -57,25 +57,29 @@ check "... the collected host with its document's host, time, version, items and
 check "... and the failed host with its error" bash -c "
   query \"SELECT host, status, reason FROM collections WHERE host = 'ws-beta'\" | grep -q '^ws-beta|not collected|failed: Run the report command'"
 
+check "... and makes the fleet's page from it" test -s "$work/fleet-summary.html"
+
 mkdir -p "$work/collected/ws-gamma" "$work/collected/ws-delta" "$work/collected/ws-epsilon"
 printf '{"tool": {"name": "VeloInspect"' >"$work/collected/ws-gamma/cut.json"
 printf '{"tool": {"name": "VeloInspect", "version": "2.0.1"}}\n' >"$work/collected/ws-delta/partial.json"
-check "the summary is written" "$root/scripts/fleet-summary" "$work/collected"
+check "the summary of a folder is written" "$root/scripts/fleet-summary" "$work/collected"
 csv="$work/collected/fleet-summary.csv"
 html="$work/collected/fleet-summary.html"
-check "the CSV has a heading and a row per host" \
-  bash -c "[[ \$(head -1 '$csv') == Host,Status,Velotrace\ version,Processor,Memory,* && \$(wc -l <'$csv') == 6 ]]"
+# The documents name the machine they ran on: both hosts of the inventory
+# are this one.
+this_host="$(query "SELECT host FROM collections WHERE source LIKE '%ws-alpha%'")"
+check "the CSV has a heading, the findings after the status, and a row per host" \
+  bash -c "[[ \$(head -1 '$csv') == Host,Status,Findings,Velotrace\ version,Processor,Memory,* && \$(wc -l <'$csv') == 6 ]]"
 # This machine's OpenGL is Mesa's software renderer, which the shipped
 # requirements fail.
-check "... the collected host with its version, processor, memory, OpenGL and the requirement it fails" \
-  bash -c "grep -q '^ws-alpha,requirements not met,velotrace 2024,.*,[0-9]*MB,.*Mesa.*OpenGL renderer: llvmpipe' '$csv'"
-check "... the failed host with its error" bash -c "grep -q '^ws-beta,\"not collected: failed: Run the report command' '$csv'"
-check "... a document that is not JSON says so" bash -c "grep -q '^ws-gamma,\"unreadable report cut.json' '$csv'"
-check "... one that does not follow the schema says so" \
-  bash -c "grep -q \"^ws-delta,report partial.json does not follow the schema\" '$csv'"
-check "... a host without a document says so" bash -c "grep -q '^ws-epsilon,not collected: no report' '$csv'"
-for host in ws-alpha ws-beta ws-gamma ws-delta ws-epsilon; do
-  check "the page names $host" grep -q "<td class=\"host\">$host</td>" "$html"
+check "... the collected host with its status, the requirement it fails, version, processor and memory" \
+  bash -c "grep -q '^$this_host,requirements not met,\"\\?FAIL OpenGL renderer: llvmpipe.*,velotrace 2024,.*,[0-9]*MB,' '$csv'"
+check "... the failed host with its error" bash -c "grep -q '^ws-beta,\"\\?not collected: failed: Run the report command' '$csv'"
+check "... a document that is not JSON says so" bash -c "grep -q '^ws-gamma,\"\\?unreadable: not JSON' '$csv'"
+check "... one that is no report says so" bash -c "grep -q '^ws-delta,unreadable: not a report document' '$csv'"
+check "... a host without a document says so" bash -c "grep -q '^ws-epsilon,not collected: no report in the folder' '$csv'"
+for host in "$this_host" ws-beta ws-gamma ws-delta ws-epsilon; do
+  check "the page names $host" grep -q "\"$host\"" "$html"
 done
 check "the page needs no network" bash -c "! grep -qE '(src|href)=\"(https?:)?//' '$html'"
 
@@ -91,5 +95,29 @@ check "... a host without a document too" bash -c "
   query \"SELECT status, reason FROM collections WHERE host = 'ws-epsilon'\" | grep -qx 'not collected|no report in the folder'"
 check "... and a third load adds nothing" bash -c "
   '$root/scripts/fleet-store' '$store' '$work/collected' | grep -qx '0 collections added, 5 already in $store'"
+
+
+# A fleet of 300 hosts collected twice, made from the collected host's real
+# document; beside it, the report command run for real on this machine with
+# no installation (it fails a requirement too), and a document whose host
+# name is markup.
+/usr/bin/python3 "$here/make_fleet.py" "$alpha" "$work/fleet" --hosts 300 --runs 2
+mkdir -p "$work/fleet/more/bare" "$work/fleet/more/odd" "$work/empty-prefix"
+(WINEPREFIX="$work/empty-prefix" "$build/veloinspect-report" --format json --check "$root/requirements.xml" \
+  --output "$work/fleet/more/bare" >/dev/null 2>&1) || true
+/usr/bin/python3 -c 'import json, sys
+document = json.load(open(sys.argv[1], encoding="utf-8"))
+document["host"] = "</script><b id=\"injected\">ws</b>"
+json.dump(document, open(sys.argv[2], "w", encoding="utf-8"))' "$alpha" "$work/fleet/more/odd/odd.json"
+check "the store takes the fleet's two runs" \
+  "$root/scripts/fleet-store" "$store" "$work/fleet/run-1" "$work/fleet/run-2" "$work/fleet/more"
+check "... keeping what a document misses beside the requirement it fails" bash -c "
+  query \"SELECT status, reason FROM collections WHERE source LIKE '%more/bare%'\" |
+    grep -q '^requirements not met|no Velotrace installation found in the Wine prefix'"
+check "the page is made from the store" "$root/scripts/fleet-summary" "$store"
+check "... beside it" test -s "$work/fleet-summary.html"
+/usr/bin/python3 "$here/fleet_page_test.py" "$store" "$work/fleet-summary.html" "$work/fleet-page.png" \
+  | tee "$work/page-checks.txt"
+check "the page in Chromium shows what the store holds" grep -qx 'fleet page: all passed' "$work/page-checks.txt"
 
 finish_checks "fleet"
