@@ -36,6 +36,8 @@ add_library(veloinspect_platform STATIC
   platform/linux/file_system_linux.cpp
   platform/linux/wine_version_resources.cpp
   platform/linux/wmi/wmi_class.cpp
+  platform/linux/wmi/win32_schema.cpp
+  platform/linux/wmi/win32_schema_data.cpp
   platform/linux/wmi/sys_files.cpp
   platform/linux/wmi/udev_db.cpp
   platform/linux/wmi/proc_parsers.cpp

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fakes/temp_dir.h"
+#include "base/text.h"
 #include "base/utf.h"
 #include "platform/linux/wmi/cpu_packages.h"
 #include "platform/linux/wmi/cim_datetime.h"
@@ -29,6 +30,7 @@
 #include "platform/linux/wmi/sys_files.h"
 #include "platform/linux/wmi/udev_db.h"
 #include "platform/linux/wmi/video_controller_class.h"
+#include "platform/linux/wmi/win32_schema.h"
 #include "platform/linux/wmi/wql_engine.h"
 #include "fakes/wmi_value_printer.h"
 
@@ -73,14 +75,14 @@ WmiValue::Type ShapeOf(CimType type) {
 // Every value of every instance belongs to a declared property and has the
 // shape of its type; numbers fit their type, texts of 64-bit integers are
 // numbers and datetimes have the CIM form.
-void ExpectWellTyped(const WmiClass& wmiClass, const std::vector<Instance>& instances) {
+void ExpectWellTyped(const std::wstring& className, const std::vector<Instance>& instances) {
   std::map<std::wstring, CimType> declared;
-  for (const PropertySpec& property : wmiClass.Properties()) {
-    EXPECT_TRUE(declared.emplace(property.name, property.type).second) << "declared twice";
+  for (const PropertySpec& property : Win32Class(className).properties) {
+    EXPECT_TRUE(declared.emplace(std::wstring(property.name), property.type).second) << "declared twice";
   }
   for (const Instance& instance : instances) {
     for (const auto& [name, value] : instance) {
-      const std::string where = text::ToUtf8(wmiClass.Name() + L"." + name);
+      const std::string where = text::ToUtf8(className + L"." + name);
       const auto found = declared.find(name);
       ASSERT_NE(found, declared.end()) << where;
       EXPECT_EQ(value.type, ShapeOf(found->second)) << where;
@@ -155,14 +157,15 @@ class Tree {
 // their types on the way.
 std::vector<Instance> InstancesOf(const std::wstring& className, const fs::path& root,
                                   std::shared_ptr<const SystemCalls> calls) {
-  for (const std::unique_ptr<WmiClass>& wmiClass : MakeLinuxClasses(root, std::move(calls))) {
-    if (wmiClass->Name() != className) continue;
-    std::vector<Instance> instances = wmiClass->Instances();
-    ExpectWellTyped(*wmiClass, instances);
-    return instances;
+  const InstanceSources sources = MakeLinuxSources(root, std::move(calls));
+  const auto source = sources.find(className);
+  if (source == sources.end()) {
+    ADD_FAILURE() << "no source of " << text::ToUtf8(className);
+    return {};
   }
-  ADD_FAILURE() << "no class " << text::ToUtf8(className);
-  return {};
+  std::vector<Instance> instances = source->second->Instances();
+  ExpectWellTyped(className, instances);
+  return instances;
 }
 
 }  // namespace
@@ -1500,7 +1503,7 @@ TEST(ProcessorCpuid, IdAndCachesFromTheProcessorItselfWhenItIsThePackagesKind) {
 // its figures.
 TEST_F(Workstation, SizesAreAskedOnceAndOnlyOfTheVolumesAQuestionKeeps) {
   const auto calls = Calls();
-  WqlEngine engine(MakeLinuxClasses(Root(), calls));
+  WqlEngine engine(Win32Classes(), MakeLinuxSources(Root(), calls));
   const std::wstring local = L"SELECT * FROM Win32_LogicalDisk WHERE DriveType = 3";
   EXPECT_EQ(engine.Query(local, L"VolumeName").values.size(), 4u);
   EXPECT_TRUE(calls->asked.empty()) << "no size asked, none read";
@@ -1544,13 +1547,89 @@ TEST(MountedVolumes, FiguresOfAMountPointWhoseNameIsNoUtf8) {
   const auto calls = std::make_shared<FakeCalls>();
   calls->spaces[tree.Root() / "media/Fotos\xe4"] = {1000, 600};
   calls->spaces[tree.Root() / "media/Fotos"] = {2000, 700};
-  WqlEngine engine(MakeLinuxClasses(tree.Root(), calls));
+  WqlEngine engine(Win32Classes(), MakeLinuxSources(tree.Root(), calls));
   EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_LogicalDisk", L"Size").values,
             (std::vector<WmiValue>{Str(L"1000"), Str(L"2000")}));
   EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_LogicalDisk WHERE DriveType = 3", L"FreeSpace").values,
             (std::vector<WmiValue>{Str(L"600"), Str(L"700")}));
   EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_Volume WHERE DriveType = 3", L"Capacity").values,
             (std::vector<WmiValue>{Str(L"1000"), Str(L"2000")}));
+}
+
+// What a configuration may ask: any statement Windows answers is answered,
+// a property Linux has no source for is NULL and a class it has none for has
+// no instances; only what Windows refuses is refused.
+TEST(LinuxEngine, AnswersWhatWindowsAnswersAndRefusesWhatItRefuses) {
+  Tree tree;
+  tree.Write("sys/class/dmi/id/bios_vendor", "LENOVO\n");
+  tree.Write("sys/class/dmi/id/bios_version", "N2HET62W (1.45 )\n");
+  tree.Write("sys/class/dmi/id/bios_date", "03/25/2021\n");
+  WqlEngine engine(Win32Classes(), MakeLinuxSources(tree.Root(), std::make_shared<FakeCalls>()));
+  struct Case {
+    const char* name;
+    std::wstring statement;
+    std::wstring property;
+    std::vector<WmiValue> want;
+  };
+  const Case answered[] = {
+      {"a property of the class that Linux has no source for", L"SELECT Description FROM Win32_BIOS",
+       L"Description", {kNull}},
+      {"... in a condition, where NULL matches nothing",
+       L"SELECT * FROM Win32_VideoController WHERE Availability = 3", L"Name", {}},
+      {"a class that Linux has no source for", L"SELECT * FROM Win32_QuickFixEngineering", L"HotFixID", {}},
+      {"a served property beside it", L"SELECT Manufacturer, Description FROM Win32_BIOS", L"Manufacturer",
+       {Str(L"LENOVO")}},
+      {"the system properties", L"SELECT __CLASS FROM win32_bios", L"__CLASS", {Str(L"Win32_BIOS")}},
+      {"a singleton's path", L"SELECT * FROM Win32_OperatingSystem", L"__RELPATH",
+       {Str(L"Win32_OperatingSystem=@")}},
+      {"a path needs every key: the BIOS's Version is not known here", L"SELECT * FROM Win32_BIOS", L"__PATH",
+       {kNull}},
+  };
+  for (const Case& c : answered) {
+    const platform::WmiAnswer answer = engine.Query(c.statement, c.property);
+    EXPECT_EQ(answer.failure, platform::WmiFailure::None) << c.name;
+    EXPECT_EQ(answer.values, c.want) << c.name;
+  }
+  const std::pair<std::wstring, std::wstring> refused[] = {
+      {L"SELECT Bogus FROM Win32_BIOS", L"the class Win32_BIOS has no property Bogus"},
+      {L"SELECT * FROM Win32_Nothing", L"there is no class Win32_Nothing"},
+      {L"SELECT * FROM CIM_Processor", L"there is no class CIM_Processor"},
+  };
+  for (const auto& [statement, reason] : refused) {
+    const platform::WmiAnswer answer = engine.Query(statement, L"Name");
+    EXPECT_EQ(answer.failure, platform::WmiFailure::Query) << text::ToUtf8(statement);
+    EXPECT_EQ(answer.reason, reason);
+  }
+}
+
+// The schema as generated: Windows' classes, found in any case, each
+// property once, sorted for the search.
+TEST(Win32Schema, HoldsWindowsClassesWithTheirTypesAndKeys) {
+  EXPECT_GE(Win32Classes().size(), 200u);
+  ASSERT_NE(FindClass(Win32Classes(), L"win32_networkadapterconfiguration"), nullptr);
+  EXPECT_EQ(FindClass(Win32Classes(), L"Win32_Nothing"), nullptr);
+  const auto property = [](std::wstring_view className, std::wstring_view name) -> const PropertySpec* {
+    for (const PropertySpec& spec : Win32Class(className).properties) {
+      if (spec.name == name) return &spec;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(property(L"Win32_DiskDrive", L"Size"), nullptr);
+  EXPECT_EQ(property(L"Win32_DiskDrive", L"Size")->type, CimType::UInt64);
+  ASSERT_NE(property(L"Win32_NetworkAdapterConfiguration", L"IPAddress"), nullptr);
+  EXPECT_TRUE(property(L"Win32_NetworkAdapterConfiguration", L"IPAddress")->array);
+  EXPECT_TRUE(property(L"Win32_LogicalDisk", L"DeviceID")->key);
+  EXPECT_TRUE(property(L"Win32_BIOS", L"Version")->key) << "a key its superclass declares";
+  EXPECT_TRUE(Win32Class(L"Win32_OperatingSystem").singleton);
+  EXPECT_EQ(Derivation(Win32Class(L"Win32_Processor")),
+            (std::vector<std::wstring_view>{L"CIM_Processor", L"CIM_LogicalDevice", L"CIM_LogicalElement",
+                                            L"CIM_ManagedSystemElement"}));
+  for (const ClassSpec& spec : Win32Classes()) {
+    std::set<std::wstring> seen;
+    for (const PropertySpec& p : spec.properties) {
+      EXPECT_TRUE(seen.insert(text::LowerAscii(std::wstring(p.name))).second) << text::ToUtf8(std::wstring(p.name));
+    }
+  }
 }
 
 // An ARM server without sysfs topology, cpufreq or firmware tables, whose
@@ -1593,11 +1672,11 @@ TEST(LinuxClassesOnArm, NamesTheCoreFromItsPartNumber) {
 // The machine the tests run on: values differ between machines, so only the
 // plumbing and the types are checked.
 TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
-  const std::vector<std::unique_ptr<WmiClass>> classes = MakeLinuxClasses("/");
+  const InstanceSources sources = MakeLinuxSources("/");
   std::set<std::wstring> names;
-  for (const std::unique_ptr<WmiClass>& wmiClass : classes) {
-    names.insert(wmiClass->Name());
-    ExpectWellTyped(*wmiClass, wmiClass->Instances());
+  for (const auto& [name, source] : sources) {
+    names.insert(name);
+    ExpectWellTyped(name, source->Instances());
   }
   const std::set<std::wstring> want = {L"Win32_ComputerSystem", L"Win32_Processor",       L"Win32_OperatingSystem",
                                        L"Win32_PhysicalMemory", L"Win32_VideoController", L"Win32_DiskDrive",

@@ -19,29 +19,33 @@ using platform::WmiFailure;
 using platform::WmiValue;
 using namespace platform::linux_backend::wmi;
 
-class FakeClass final : public WmiClass {
+class FakeSource final : public InstanceSource {
  public:
-  FakeClass(std::wstring name, std::vector<PropertySpec> properties, std::vector<Instance> instances)
-      : name_(std::move(name)), properties_(std::move(properties)), instances_(std::move(instances)) {}
-  std::wstring Name() const override { return name_; }
-  std::vector<PropertySpec> Properties() const override { return properties_; }
+  explicit FakeSource(std::vector<Instance> instances) : instances_(std::move(instances)) {}
   std::vector<Instance> Instances() const override { return instances_; }
 
  private:
-  std::wstring name_;
-  std::vector<PropertySpec> properties_;
   std::vector<Instance> instances_;
 };
+
+constexpr PropertySpec kDiskProperties[] = {
+    {L"DeviceID", CimType::String, false, true}, {L"Size", CimType::UInt64},
+    {L"DriveType", CimType::UInt32},             {L"Compressed", CimType::Boolean},
+    {L"InstallDate", CimType::DateTime},         {L"VolumeName", CimType::String},
+    {L"ProviderName", CimType::String},          {L"Description", CimType::String},
+    {L"Flags", CimType::UInt16, true}};
+constexpr PropertySpec kProcessorProperties[] = {{L"Name", CimType::String}, {L"NumberOfCores", CimType::UInt32}};
+constexpr PropertySpec kAdapterProperties[] = {{L"Name", CimType::String}};
+// Test_Adapter has no source: no such device on this machine.
+constexpr ClassSpec kClasses[] = {{L"Test_Processor", L"", true, kProcessorProperties},
+                                  {L"Test_LogicalDisk", L"CIM_LogicalDisk", false, kDiskProperties},
+                                  {L"Test_Adapter", L"", false, kAdapterProperties}};
 
 // Four volumes: C: and D: fixed (DriveType 3), E: removable, F: a CD. D:
 // holds the largest unsigned 64-bit size, E: the size "9", which sorts above
 // "100" as text but below it as a number. NULLs come both as a property an
 // instance leaves out and as an explicit NULL value.
-std::unique_ptr<WmiClass> Disks() {
-  const std::vector<PropertySpec> properties = {
-      {L"DeviceID", CimType::String},     {L"Size", CimType::UInt64},        {L"DriveType", CimType::UInt32},
-      {L"Compressed", CimType::Boolean},  {L"InstallDate", CimType::DateTime}, {L"VolumeName", CimType::String},
-      {L"ProviderName", CimType::String}, {L"Description", CimType::String}};
+std::unique_ptr<InstanceSource> Disks() {
   std::vector<Instance> instances = {
       {{L"DeviceID", MakeValue(CimType::String, L"C:")},
        {L"Size", MakeValue(CimType::UInt64, 500107862016)},
@@ -64,26 +68,25 @@ std::unique_ptr<WmiClass> Disks() {
        {L"Description", MakeValue(CimType::String, LR"(Bob's "spare")")}},
       {{L"DeviceID", MakeValue(CimType::String, L"F:")},
        {L"DriveType", MakeValue(CimType::UInt32, 5)},
+       {L"Flags", MakeValue(CimType::UInt16, 1)},
        {L"VolumeName", MakeValue(CimType::String, L"")}}};
-  return std::make_unique<FakeClass>(L"Test_LogicalDisk", properties, std::move(instances));
+  return std::make_unique<FakeSource>(std::move(instances));
 }
 
-std::unique_ptr<WmiClass> Processors() {
-  return std::make_unique<FakeClass>(
-      L"Test_Processor", std::vector<PropertySpec>{{L"Name", CimType::String}, {L"NumberOfCores", CimType::UInt32}},
-      std::vector<Instance>{{{L"Name", MakeValue(CimType::String, L"Test CPU")},
-                             {L"NumberOfCores", MakeValue(CimType::UInt32, 8)}}});
+std::unique_ptr<InstanceSource> Processors() {
+  return std::make_unique<FakeSource>(std::vector<Instance>{{{L"Name", MakeValue(CimType::String, L"Test CPU")},
+                                                             {L"NumberOfCores", MakeValue(CimType::UInt32, 8)}}});
 }
 
 class WqlEngineTest : public ::testing::Test {
  protected:
-  WqlEngineTest() : engine_(Classes()) {}
+  WqlEngineTest() : engine_(kClasses, Sources()) {}
 
-  static std::vector<std::unique_ptr<WmiClass>> Classes() {
-    std::vector<std::unique_ptr<WmiClass>> classes;
-    classes.push_back(Processors());
-    classes.push_back(Disks());
-    return classes;
+  static InstanceSources Sources() {
+    InstanceSources sources;
+    sources.emplace(L"Test_Processor", Processors());
+    sources.emplace(L"Test_LogicalDisk", Disks());
+    return sources;
   }
 
   // The drive letters of the volumes the condition selects, in order.
@@ -273,6 +276,42 @@ TEST_F(WqlEngineTest, ValuesKeepTheirTypeAndTheRequestedPropertyMustBeSelected) 
   }
 }
 
+TEST_F(WqlEngineTest, EveryClassOfTheSchemaIsAnsweredAndEveryInstanceHasTheSystemProperties) {
+  struct Case {
+    const char* name;
+    std::wstring statement;
+    std::wstring property;
+    std::vector<WmiValue> want;
+  };
+  const std::wstring disks = L"SELECT * FROM Test_LogicalDisk";
+  const Case cases[] = {
+      {"a class with no source has no instances", L"SELECT * FROM Test_Adapter WHERE Name LIKE '%x%'", L"Name", {}},
+      {"the class, as the schema spells it", disks + L" WHERE DriveType = 2", L"__class",
+       {WmiValue::String(L"Test_LogicalDisk")}},
+      {"the path names the instance by its key, quotes and backslashes escaped", disks + L" WHERE DriveType = 2",
+       L"__RELPATH", {WmiValue::String(L"Test_LogicalDisk.DeviceID=\"E:\"")}},
+      {"... on this computer, in root\\cimv2", disks + L" WHERE DriveType = 2", L"__PATH",
+       {WmiValue::String(L"\\\\.\\root\\cimv2:Test_LogicalDisk.DeviceID=\"E:\"")}},
+      {"a singleton's path names the class alone", L"SELECT __RELPATH FROM Test_Processor", L"__RELPATH",
+       {WmiValue::String(L"Test_Processor=@")}},
+      {"the superclass and the root of the chain", disks + L" WHERE DeviceID = 'C:'", L"__DYNASTY",
+       {WmiValue::String(L"CIM_ManagedSystemElement")}},
+      {"... a class that derives from none", L"SELECT * FROM Test_Processor", L"__SUPERCLASS", {WmiValue::Null()}},
+      {"an instance, and how many properties its class has", L"SELECT * FROM Test_Processor", L"__PROPERTY_COUNT",
+       {WmiValue::Integer(2)}},
+      {"system properties can be tested", disks + L" WHERE __CLASS = 'test_logicaldisk' AND DriveType = 5",
+       L"DeviceID", {WmiValue::String(L"F:")}},
+      {"an array is NULL, as the Windows build reads it", disks + L" WHERE DriveType = 5", L"Flags",
+       {WmiValue::Null()}},
+      {"... __DERIVATION too", disks + L" WHERE DriveType = 5", L"__DERIVATION", {WmiValue::Null()}},
+  };
+  for (const Case& c : cases) {
+    const WmiAnswer answer = engine_.Query(c.statement, c.property);
+    EXPECT_EQ(answer.failure, WmiFailure::None) << c.name;
+    EXPECT_EQ(answer.values, c.want) << c.name;
+  }
+}
+
 TEST_F(WqlEngineTest, RefusesWhatTheServiceRefuses) {
   struct Case {
     const char* name;
@@ -322,6 +361,8 @@ TEST_F(WqlEngineTest, RefusesWhatTheServiceRefuses) {
       {"character outside the grammar", from + L"DriveType = 3 # comment"},
       {"unknown property in LIKE", from + L"Bogus LIKE 'a'"},
       {"unknown property in IS NULL", from + L"Bogus IS NULL"},
+      {"unknown system property", L"SELECT __Bogus FROM Test_LogicalDisk"},
+      {"unknown class even with no source", L"SELECT * FROM Test_Nothing"},
   };
   for (const Case& c : cases) {
     const WmiAnswer answer = engine_.Query(c.statement, L"DeviceID");

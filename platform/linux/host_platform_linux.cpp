@@ -25,6 +25,7 @@
 #include "platform/linux/security_linux.h"
 #include "platform/linux/wine_version_resources.h"
 #include "platform/linux/wmi/linux_classes.h"
+#include "platform/linux/wmi/win32_schema.h"
 #include "platform/linux/wmi/wql_engine.h"
 #include "platform/linux/xml_reader_linux.h"
 #include "platform/platform.h"
@@ -63,10 +64,12 @@ class LinuxHostPlatform final : public HostPlatform {
   linux_backend::WineFileSystem files_{linux_backend::WinePathMapper(prefix_)};
   linux_backend::WineVersionResources versions_{prefix_};
   // A captured machine's NVIDIA library is not this machine's.
-  linux_backend::wmi::WqlEngine wmi_{linux_backend::wmi::MakeLinuxClasses(
-      root_, std::make_shared<linux_backend::wmi::LinuxSystemCalls>(
-                 &incidents_, [this] { return PrimaryMonitor(); }, captured_ ? "" : "libnvidia-ml.so.1",
-                 captured_ ? root_ : std::filesystem::path()))};
+  linux_backend::wmi::WqlEngine wmi_{
+      linux_backend::wmi::Win32Classes(),
+      linux_backend::wmi::MakeLinuxSources(
+          root_, std::make_shared<linux_backend::wmi::LinuxSystemCalls>(
+                     &incidents_, [this] { return PrimaryMonitor(); }, captured_ ? "" : "libnvidia-ml.so.1",
+                     captured_ ? root_ : std::filesystem::path()))};
   CpuidCpu cpu_;
   linux_backend::ProcMemory memory_{root_};
   linux_backend::LinuxSecurity security_;

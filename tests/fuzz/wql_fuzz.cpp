@@ -27,7 +27,7 @@ using platform::WmiValue;
 using namespace platform::linux_backend::wmi;
 
 const std::vector<PropertySpec> kProperties = {
-    {L"Key", CimType::String},      {L"Label", CimType::String},       {L"Count", CimType::UInt32},
+    {L"Key", CimType::String, false, true}, {L"Label", CimType::String},       {L"Count", CimType::UInt32},
     {L"Offset", CimType::SInt32},   {L"Bytes", CimType::UInt64},       {L"Delta", CimType::SInt64},
     {L"Enabled", CimType::Boolean}, {L"Stamp", CimType::DateTime},     {L"Ratio", CimType::Real64}};
 
@@ -60,17 +60,18 @@ std::vector<Instance> MakeInstances() {
   };
 }
 
-class FuzzClass final : public WmiClass {
+class FuzzSource final : public InstanceSource {
  public:
-  std::wstring Name() const override { return L"Fuzz_Thing"; }
-  std::vector<PropertySpec> Properties() const override { return kProperties; }
   std::vector<Instance> Instances() const override { return MakeInstances(); }
 };
 
+// Fuzz_Thing is keyed by Key; Fuzz_Empty has no source, so no instances.
+const ClassSpec kClasses[] = {{L"Fuzz_Thing", L"", false, kProperties}, {L"Fuzz_Empty", L"", false, kProperties}};
+
 std::unique_ptr<WqlEngine> MakeEngine() {
-  std::vector<std::unique_ptr<WmiClass>> classes;
-  classes.push_back(std::make_unique<FuzzClass>());
-  return std::make_unique<WqlEngine>(std::move(classes));
+  InstanceSources sources;
+  sources.emplace(L"Fuzz_Thing", std::make_unique<FuzzSource>());
+  return std::make_unique<WqlEngine>(kClasses, std::move(sources));
 }
 
 // Whether `value` is one that the property can deliver: NULL, or a value of
@@ -79,7 +80,7 @@ bool Deliverable(const PropertySpec& property, const WmiValue& value, const std:
   if (value.type == WmiValue::Type::Null) return true;
   if (value.type != MakeValue(property.type, std::int64_t{0}).type) return false;
   for (const Instance& instance : instances) {
-    const auto held = instance.find(property.name);
+    const auto held = instance.find(std::wstring(property.name));
     if (held != instance.end() && held->second == value) return true;
   }
   return false;
@@ -87,7 +88,7 @@ bool Deliverable(const PropertySpec& property, const WmiValue& value, const std:
 
 std::vector<WmiAnswer> AskAll(WqlEngine& engine, const std::wstring& statement) {
   std::vector<WmiAnswer> answers;
-  for (const PropertySpec& property : kProperties) answers.push_back(engine.Query(statement, property.name));
+  for (const PropertySpec& property : kProperties) answers.push_back(engine.Query(statement, std::wstring(property.name)));
   answers.push_back(engine.Query(statement, L"Missing"));
   return answers;
 }

@@ -1,34 +1,45 @@
-#include "platform/linux/wmi/base_board_class.h"
-
+// Win32_BaseBoard on Linux: the main board's maker, product, version and
+// serial number from /sys/class/dmi/id; no instance without them.
+#include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/dmi_id.h"
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 
 namespace platform::linux_backend::wmi {
 
-BaseBoardClass::BaseBoardClass(std::filesystem::path root) : root_(std::move(root)) {}
+namespace {
 
-std::vector<PropertySpec> BaseBoardClass::Properties() const {
-  return {{L"Manufacturer", CimType::String},
-          {L"Product", CimType::String},
-          {L"Version", CimType::String},
-          {L"SerialNumber", CimType::String}};
-}
+class BaseBoardSource final : public InstanceSource {
+ public:
+  explicit BaseBoardSource(std::filesystem::path root);
+  std::vector<Instance> Instances() const override;
 
-std::vector<Instance> BaseBoardClass::Instances() const {
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace
+
+BaseBoardSource::BaseBoardSource(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::vector<Instance> BaseBoardSource::Instances() const {
   const std::optional<std::string> vendor = ReadDmiField(root_, "board_vendor");
   const std::optional<std::string> product = ReadDmiField(root_, "board_name");
   const std::optional<std::string> version = ReadDmiField(root_, "board_version");
   const std::optional<std::string> serial = ReadDmiField(root_, "board_serial");
   if (!vendor && !product && !version && !serial) return {};
-  const std::vector<PropertySpec> properties = Properties();
-  InstanceBuilder instance(properties);
+  InstanceBuilder instance(L"Win32_BaseBoard");
   instance.Text(L"Manufacturer", vendor)
       .Text(L"Product", product)
       .Text(L"Version", version)
       .Text(L"SerialNumber", serial);
   return {instance.Take()};
+}
+
+std::unique_ptr<InstanceSource> MakeBaseBoardSource(std::filesystem::path root) {
+  return std::make_unique<BaseBoardSource>(std::move(root));
 }
 
 }  // namespace platform::linux_backend::wmi

@@ -1,10 +1,12 @@
-#include "platform/linux/wmi/bios_class.h"
-
+// Win32_BIOS on Linux: the firmware's maker, version and date from
+// /sys/class/dmi/id; a machine without firmware tables has no instance.
+#include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/cim_datetime.h"
 #include "platform/linux/wmi/dmi_id.h"
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/proc_parsers.h"
 
 namespace platform::linux_backend::wmi {
@@ -26,31 +28,27 @@ Release ParseRelease(const std::optional<std::string>& text) {
   return {ParseNumber(all.substr(0, dot)), ParseNumber(all.substr(dot + 1))};
 }
 
+class BiosSource final : public InstanceSource {
+ public:
+  explicit BiosSource(std::filesystem::path root);
+  std::vector<Instance> Instances() const override;
+
+ private:
+  std::filesystem::path root_;
+};
+
 }  // namespace
 
-BiosClass::BiosClass(std::filesystem::path root) : root_(std::move(root)) {}
+BiosSource::BiosSource(std::filesystem::path root) : root_(std::move(root)) {}
 
-std::vector<PropertySpec> BiosClass::Properties() const {
-  return {{L"Manufacturer", CimType::String},
-          {L"Name", CimType::String},
-          {L"SMBIOSBIOSVersion", CimType::String},
-          {L"ReleaseDate", CimType::DateTime},
-          {L"SerialNumber", CimType::String},
-          {L"SystemBiosMajorVersion", CimType::UInt8},
-          {L"SystemBiosMinorVersion", CimType::UInt8},
-          {L"EmbeddedControllerMajorVersion", CimType::UInt8},
-          {L"EmbeddedControllerMinorVersion", CimType::UInt8}};
-}
-
-std::vector<Instance> BiosClass::Instances() const {
+std::vector<Instance> BiosSource::Instances() const {
   const std::optional<std::string> vendor = ReadDmiField(root_, "bios_vendor");
   const std::optional<std::string> version = ReadDmiField(root_, "bios_version");
   const std::optional<std::string> date = ReadDmiField(root_, "bios_date");
   if (!vendor && !version && !date) return {};
-  const std::vector<PropertySpec> properties = Properties();
   const Release bios = ParseRelease(ReadDmiField(root_, "bios_release"));
   const Release controller = ParseRelease(ReadDmiField(root_, "ec_firmware_release"));
-  InstanceBuilder instance(properties);
+  InstanceBuilder instance(L"Win32_BIOS");
   // Windows takes the BIOS serial number from the system's entry of the
   // tables, which the kernel calls product_serial.
   instance.Text(L"Manufacturer", vendor)
@@ -63,6 +61,10 @@ std::vector<Instance> BiosClass::Instances() const {
       .Number(L"EmbeddedControllerMajorVersion", controller.major)
       .Number(L"EmbeddedControllerMinorVersion", controller.minor);
   return {instance.Take()};
+}
+
+std::unique_ptr<InstanceSource> MakeBiosSource(std::filesystem::path root) {
+  return std::make_unique<BiosSource>(std::move(root));
 }
 
 }  // namespace platform::linux_backend::wmi

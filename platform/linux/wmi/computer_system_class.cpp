@@ -1,10 +1,12 @@
-#include "platform/linux/wmi/computer_system_class.h"
-
+// Win32_ComputerSystem on Linux: the host name, the maker and model from
+// the firmware tables, the processor counts and the physical memory.
+#include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/cpu_packages.h"
 #include "platform/linux/wmi/dmi_id.h"
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/machine_kind.h"
 #include "platform/linux/wmi/sys_files.h"
 
@@ -12,25 +14,25 @@ namespace platform::linux_backend::wmi {
 
 namespace fs = std::filesystem;
 
-ComputerSystemClass::ComputerSystemClass(fs::path root, std::shared_ptr<const SystemCalls> calls)
+namespace {
+
+class ComputerSystemSource final : public InstanceSource {
+ public:
+  ComputerSystemSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
+  // Always one instance, as on Windows.
+  std::vector<Instance> Instances() const override;
+
+ private:
+  std::filesystem::path root_;
+  std::shared_ptr<const SystemCalls> calls_;
+};
+
+}  // namespace
+
+ComputerSystemSource::ComputerSystemSource(fs::path root, std::shared_ptr<const SystemCalls> calls)
     : root_(std::move(root)), calls_(std::move(calls)) {}
 
-std::vector<PropertySpec> ComputerSystemClass::Properties() const {
-  return {{L"Name", CimType::String},
-          {L"DNSHostName", CimType::String},
-          {L"Manufacturer", CimType::String},
-          {L"Model", CimType::String},
-          {L"SystemFamily", CimType::String},
-          {L"SystemSKUNumber", CimType::String},
-          {L"SystemType", CimType::String},
-          {L"NumberOfProcessors", CimType::UInt32},
-          {L"NumberOfLogicalProcessors", CimType::UInt32},
-          {L"TotalPhysicalMemory", CimType::UInt64},
-          {L"HypervisorPresent", CimType::Boolean}};
-}
-
-std::vector<Instance> ComputerSystemClass::Instances() const {
-  const std::vector<PropertySpec> properties = Properties();
+std::vector<Instance> ComputerSystemSource::Instances() const {
   const std::optional<KernelNames> names = calls_->Uname();
   const std::vector<CpuPackage> packages = ReadCpuPackages(root_);
   std::optional<std::uint64_t> logical;
@@ -53,7 +55,7 @@ std::vector<Instance> ComputerSystemClass::Instances() const {
     if (!names->nodename.empty()) host = names->nodename;
     systemType = DescribeMachine(names->machine).systemType;
   }
-  InstanceBuilder instance(properties);
+  InstanceBuilder instance(L"Win32_ComputerSystem");
   instance.Text(L"Name", host)
       .Text(L"DNSHostName", host)
       .Text(L"Manufacturer", ReadDmiField(root_, "sys_vendor"))
@@ -66,6 +68,10 @@ std::vector<Instance> ComputerSystemClass::Instances() const {
       .Number(L"TotalPhysicalMemory", totalBytes)
       .Flag(L"HypervisorPresent", hypervisor);
   return {instance.Take()};
+}
+
+std::unique_ptr<InstanceSource> MakeComputerSystemSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls) {
+  return std::make_unique<ComputerSystemSource>(std::move(root), std::move(calls));
 }
 
 }  // namespace platform::linux_backend::wmi

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <system_error>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/sys_files.h"
 #include "platform/linux/wmi/udev_db.h"
@@ -101,22 +103,26 @@ DiskGeometry WindowsDiskGeometry(std::uint64_t bytes, std::uint32_t bytesPerSect
   return geometry;
 }
 
-DiskDriveClass::DiskDriveClass(fs::path root) : root_(std::move(root)) {}
+namespace {
 
-std::vector<PropertySpec> DiskDriveClass::Properties() const {
-  return {{L"DeviceID", CimType::String},       {L"Name", CimType::String},
-          {L"Index", CimType::UInt32},          {L"Model", CimType::String},
-          {L"Caption", CimType::String},        {L"Size", CimType::UInt64},
-          {L"BytesPerSector", CimType::UInt32}, {L"InterfaceType", CimType::String},
-          {L"MediaType", CimType::String},      {L"Partitions", CimType::UInt32},
-          {L"SerialNumber", CimType::String},   {L"FirmwareRevision", CimType::String},
-          {L"SectorsPerTrack", CimType::UInt32}, {L"TracksPerCylinder", CimType::UInt32},
-          {L"TotalHeads", CimType::UInt32},     {L"TotalCylinders", CimType::UInt64},
-          {L"TotalTracks", CimType::UInt64},    {L"TotalSectors", CimType::UInt64}};
-}
+class DiskDriveSource final : public InstanceSource {
+ public:
+  explicit DiskDriveSource(std::filesystem::path root);
+  // Block devices without a "device" link (loop, zram, ram, device-mapper
+  // and software RAID) are no hardware and are left out, as are optical
+  // drives (Windows lists them as CD-ROM drives), the boot and RPMB areas
+  // of eMMC chips, hidden devices and devices of size 0 (empty readers).
+  std::vector<Instance> Instances() const override;
 
-std::vector<Instance> DiskDriveClass::Instances() const {
-  const std::vector<PropertySpec> properties = Properties();
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace
+
+DiskDriveSource::DiskDriveSource(fs::path root) : root_(std::move(root)) {}
+
+std::vector<Instance> DiskDriveSource::Instances() const {
   const fs::path block = UnderRoot(root_, "/sys/block");
   std::vector<std::string> names = ListNames(block);
   std::sort(names.begin(), names.end(), KernelNameLess);
@@ -138,7 +144,7 @@ std::vector<Instance> DiskDriveClass::Instances() const {
     const std::optional<std::uint64_t> logicalBlock = ReadNumber(dir / "queue" / "logical_block_size");
     const DiskGeometry geometry = WindowsDiskGeometry(
         *sectors * 512, logicalBlock && *logicalBlock <= UINT32_MAX ? static_cast<std::uint32_t>(*logicalBlock) : 0);
-    InstanceBuilder instance(properties);
+    InstanceBuilder instance(L"Win32_DiskDrive");
     instance.Text(L"DeviceID", deviceId)
         .Text(L"Name", deviceId)
         .Number(L"Index", instances.size())
@@ -160,6 +166,10 @@ std::vector<Instance> DiskDriveClass::Instances() const {
     instances.push_back(instance.Take());
   }
   return instances;
+}
+
+std::unique_ptr<InstanceSource> MakeDiskDriveSource(std::filesystem::path root) {
+  return std::make_unique<DiskDriveSource>(std::move(root));
 }
 
 }  // namespace platform::linux_backend::wmi

@@ -32,19 +32,4 @@ struct DiskGeometry {
 // size (0 for unknown, taken as 512).
 DiskGeometry WindowsDiskGeometry(std::uint64_t bytes, std::uint32_t bytesPerSector);
 
-class DiskDriveClass final : public WmiClass {
- public:
-  explicit DiskDriveClass(std::filesystem::path root);
-  std::wstring Name() const override { return L"Win32_DiskDrive"; }
-  std::vector<PropertySpec> Properties() const override;
-  // Block devices without a "device" link (loop, zram, ram, device-mapper
-  // and software RAID) are no hardware and are left out, as are optical
-  // drives (Windows lists them as CD-ROM drives), the boot and RPMB areas
-  // of eMMC chips, hidden devices and devices of size 0 (empty readers).
-  std::vector<Instance> Instances() const override;
-
- private:
-  std::filesystem::path root_;
-};
-
 }  // namespace platform::linux_backend::wmi

@@ -16,6 +16,10 @@ std::uint64_t LargestOf(CimType type) {
       return UINT16_MAX;
     case CimType::UInt32:
       return UINT32_MAX;
+    case CimType::SInt8:
+      return INT8_MAX;
+    case CimType::SInt16:
+      return INT16_MAX;
     case CimType::SInt32:
       return INT32_MAX;
     case CimType::SInt64:
@@ -28,8 +32,8 @@ std::uint64_t LargestOf(CimType type) {
 }  // namespace
 
 CimType InstanceBuilder::TypeOf(const std::wstring& name) const {
-  for (const PropertySpec& property : properties_) {
-    if (property.name == name) return property.type;
+  for (const PropertySpec& property : class_.properties) {
+    if (property.name == name && !property.array) return property.type;
   }
   std::abort();
 }

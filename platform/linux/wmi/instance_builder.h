@@ -1,24 +1,26 @@
-// Fills one instance of a class, giving each value the CIM type the class
-// declares for it, so that no class declares one type and delivers another.
+// Fills one instance of a Win32 class, giving each value the CIM type
+// Windows declares for it, so that no source delivers another type than the
+// class has.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/linux/wmi/win32_schema.h"
 #include "platform/linux/wmi/wmi_class.h"
 
 namespace platform::linux_backend::wmi {
 
 class InstanceBuilder {
  public:
-  // The properties must outlive the builder.
-  explicit InstanceBuilder(const std::vector<PropertySpec>& properties) : properties_(properties) {}
+  explicit InstanceBuilder(std::wstring_view className) : class_(Win32Class(className)) {}
   // Goes on filling an instance made before.
-  InstanceBuilder(const std::vector<PropertySpec>& properties, Instance started)
-      : properties_(properties), instance_(std::move(started)) {}
+  InstanceBuilder(std::wstring_view className, Instance started)
+      : class_(Win32Class(className)), instance_(std::move(started)) {}
 
   // Linux text (UTF-8); nullopt leaves the property NULL.
   InstanceBuilder& Text(const std::wstring& name, const std::optional<std::string>& utf8);
@@ -31,11 +33,11 @@ class InstanceBuilder {
   Instance Take() { return std::move(instance_); }
 
  private:
-  // The declared type; a name the class does not declare is a fault of the
-  // class and stops the program where it is made.
+  // The declared type; a name the class does not declare, or declares as an
+  // array, is a fault of the source and stops the program where it is made.
   CimType TypeOf(const std::wstring& name) const;
 
-  const std::vector<PropertySpec>& properties_;
+  const ClassSpec& class_;
   Instance instance_;
 };
 

@@ -1,21 +1,44 @@
-// All Win32_* classes that the Linux build serves to its WQL engine.
+// Where the Win32 classes come from on Linux: a source of instances for
+// each class Linux has the facts of. Each class's shape is Windows' own
+// (win32_schema.h); a source gives the values and leaves NULL what Linux
+// does not know.
 #pragma once
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 
+#include "platform/linux/wmi/mounted_volumes.h"
 #include "platform/linux/wmi/system_calls.h"
 #include "platform/linux/wmi/wmi_class.h"
 
 namespace platform::linux_backend::wmi {
 
-// The classes reading the machine whose files lie below the root ("/" for
+// The sources reading the machine whose files lie below the root ("/" for
 // the machine the program runs on) with the real system calls.
-std::vector<std::unique_ptr<WmiClass>> MakeLinuxClasses(const std::filesystem::path& root);
+InstanceSources MakeLinuxSources(const std::filesystem::path& root);
 
 // The same with other system calls, for tests that fake uname and statvfs.
-std::vector<std::unique_ptr<WmiClass>> MakeLinuxClasses(const std::filesystem::path& root,
-                                                        std::shared_ptr<const SystemCalls> calls);
+InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_ptr<const SystemCalls> calls);
+
+// The firmware's maker, version and date from /sys/class/dmi/id; a machine
+// without firmware tables has no instance.
+std::unique_ptr<InstanceSource> MakeBiosSource(std::filesystem::path root);
+std::unique_ptr<InstanceSource> MakeBaseBoardSource(std::filesystem::path root);
+// Always one instance, as on Windows.
+std::unique_ptr<InstanceSource> MakeComputerSystemSource(std::filesystem::path root,
+                                                         std::shared_ptr<const SystemCalls> calls);
+std::unique_ptr<InstanceSource> MakeDiskDriveSource(std::filesystem::path root);
+std::unique_ptr<InstanceSource> MakeLogicalDiskSource(std::filesystem::path root,
+                                                      std::shared_ptr<const VolumeSpaces> spaces);
+// Always one instance, as on Windows.
+std::unique_ptr<InstanceSource> MakeOperatingSystemSource(std::filesystem::path root,
+                                                          std::shared_ptr<const SystemCalls> calls);
+std::unique_ptr<InstanceSource> MakePhysicalMemorySource(std::filesystem::path root);
+std::unique_ptr<InstanceSource> MakeProcessorSource(std::filesystem::path root,
+                                                    std::shared_ptr<const SystemCalls> calls);
+std::unique_ptr<InstanceSource> MakeVideoControllerSource(std::filesystem::path root,
+                                                          std::shared_ptr<const SystemCalls> calls);
+std::unique_ptr<InstanceSource> MakeVolumeSource(std::filesystem::path root,
+                                                 std::shared_ptr<const VolumeSpaces> spaces);
 
 }  // namespace platform::linux_backend::wmi

@@ -1,8 +1,10 @@
-#include "platform/linux/wmi/logical_disk_class.h"
-
+// Win32_LogicalDisk on Linux: one instance per mounted file system of a disk,
+// optical medium or network share, named by its mount point, not a letter.
+#include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/mounted_volumes.h"
 
 namespace platform::linux_backend::wmi {
@@ -24,40 +26,48 @@ const wchar_t* Description(DriveType type) {
   return L"Local Fixed Disk";
 }
 
+class LogicalDiskSource final : public InstanceSource {
+ public:
+  LogicalDiskSource(std::filesystem::path root, std::shared_ptr<const VolumeSpaces> spaces);
+  std::vector<Instance> Instances() const override;
+  // The size and the free space, which a file system may be slow to give or,
+  // over a network whose server is gone, never give.
+  std::vector<std::wstring> CostlyProperties() const override;
+  std::vector<Instance> CheapInstances() const override;
+  void AddCostlyProperties(Instance& instance) const override;
+
+ private:
+  std::vector<Instance> Read(bool withSpace) const;
+
+  std::filesystem::path root_;
+  std::shared_ptr<const VolumeSpaces> spaces_;
+};
+
 }  // namespace
 
-LogicalDiskClass::LogicalDiskClass(std::filesystem::path root, std::shared_ptr<const VolumeSpaces> spaces)
+LogicalDiskSource::LogicalDiskSource(std::filesystem::path root, std::shared_ptr<const VolumeSpaces> spaces)
     : root_(std::move(root)), spaces_(std::move(spaces)) {}
 
-std::vector<PropertySpec> LogicalDiskClass::Properties() const {
-  return {{L"DeviceID", CimType::String},    {L"Name", CimType::String},       {L"Caption", CimType::String},
-          {L"Description", CimType::String}, {L"FileSystem", CimType::String}, {L"Size", CimType::UInt64},
-          {L"FreeSpace", CimType::UInt64},   {L"DriveType", CimType::UInt32},  {L"VolumeName", CimType::String},
-          {L"ProviderName", CimType::String}};
-}
+std::vector<std::wstring> LogicalDiskSource::CostlyProperties() const { return {L"Size", L"FreeSpace"}; }
 
-std::vector<std::wstring> LogicalDiskClass::CostlyProperties() const { return {L"Size", L"FreeSpace"}; }
+std::vector<Instance> LogicalDiskSource::Instances() const { return Read(true); }
 
-std::vector<Instance> LogicalDiskClass::Instances() const { return Read(true); }
+std::vector<Instance> LogicalDiskSource::CheapInstances() const { return Read(false); }
 
-std::vector<Instance> LogicalDiskClass::CheapInstances() const { return Read(false); }
-
-void LogicalDiskClass::AddCostlyProperties(Instance& instance) const {
+void LogicalDiskSource::AddCostlyProperties(Instance& instance) const {
   const std::optional<VolumeSpace> space = spaces_->OfInstance(root_, instance, L"DeviceID");
   if (!space) return;
-  const std::vector<PropertySpec> properties = Properties();
-  InstanceBuilder builder(properties, std::move(instance));
+  InstanceBuilder builder(L"Win32_LogicalDisk", std::move(instance));
   builder.Number(L"Size", space->sizeBytes).Number(L"FreeSpace", space->availableBytes);
   instance = builder.Take();
 }
 
-std::vector<Instance> LogicalDiskClass::Read(bool withSpace) const {
-  const std::vector<PropertySpec> properties = Properties();
+std::vector<Instance> LogicalDiskSource::Read(bool withSpace) const {
   std::vector<Instance> instances;
   for (const MountedVolume& volume : ReadMountedVolumes(root_, withSpace ? spaces_.get() : nullptr)) {
     spaces_->Remember(root_, volume.mountPoint);
     const bool network = volume.driveType == DriveType::Network;
-    InstanceBuilder instance(properties);
+    InstanceBuilder instance(L"Win32_LogicalDisk");
     instance.Text(L"DeviceID", volume.mountPoint)
         .Text(L"Name", volume.mountPoint)
         .Text(L"Caption", volume.mountPoint)
@@ -71,6 +81,10 @@ std::vector<Instance> LogicalDiskClass::Read(bool withSpace) const {
     instances.push_back(instance.Take());
   }
   return instances;
+}
+
+std::unique_ptr<InstanceSource> MakeLogicalDiskSource(std::filesystem::path root, std::shared_ptr<const VolumeSpaces> spaces) {
+  return std::make_unique<LogicalDiskSource>(std::move(root), std::move(spaces));
 }
 
 }  // namespace platform::linux_backend::wmi

@@ -1,9 +1,11 @@
 #include "platform/linux/wmi/operating_system_class.h"
 
+#include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/cim_datetime.h"
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/machine_kind.h"
 #include "platform/linux/wmi/sys_files.h"
 
@@ -71,31 +73,25 @@ std::optional<std::string> KernelBuildNumber(const std::string& release) {
   return numbers;
 }
 
-OperatingSystemClass::OperatingSystemClass(fs::path root, std::shared_ptr<const SystemCalls> calls)
+namespace {
+
+class OperatingSystemSource final : public InstanceSource {
+ public:
+  OperatingSystemSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
+  // Always one instance, as on Windows.
+  std::vector<Instance> Instances() const override;
+
+ private:
+  std::filesystem::path root_;
+  std::shared_ptr<const SystemCalls> calls_;
+};
+
+}  // namespace
+
+OperatingSystemSource::OperatingSystemSource(fs::path root, std::shared_ptr<const SystemCalls> calls)
     : root_(std::move(root)), calls_(std::move(calls)) {}
 
-std::vector<PropertySpec> OperatingSystemClass::Properties() const {
-  return {{L"Caption", CimType::String},
-          {L"Name", CimType::String},
-          {L"Version", CimType::String},
-          {L"BuildNumber", CimType::String},
-          {L"OSArchitecture", CimType::String},
-          {L"OSType", CimType::UInt16},
-          {L"Manufacturer", CimType::String},
-          {L"CSName", CimType::String},
-          {L"TotalVisibleMemorySize", CimType::UInt64},
-          {L"FreePhysicalMemory", CimType::UInt64},
-          {L"TotalVirtualMemorySize", CimType::UInt64},
-          {L"FreeVirtualMemory", CimType::UInt64},
-          {L"SizeStoredInPagingFiles", CimType::UInt64},
-          {L"FreeSpaceInPagingFiles", CimType::UInt64},
-          {L"LastBootUpTime", CimType::DateTime},
-          {L"LocalDateTime", CimType::DateTime},
-          {L"NumberOfProcesses", CimType::UInt32}};
-}
-
-std::vector<Instance> OperatingSystemClass::Instances() const {
-  const std::vector<PropertySpec> properties = Properties();
+std::vector<Instance> OperatingSystemSource::Instances() const {
   // os-release lives in /etc, or in /usr/lib where /etc has none.
   std::optional<std::string> osReleaseText = ReadFileText(UnderRoot(root_, "/etc/os-release"));
   if (!osReleaseText) osReleaseText = ReadFileText(UnderRoot(root_, "/usr/lib/os-release"));
@@ -120,7 +116,7 @@ std::vector<Instance> OperatingSystemClass::Instances() const {
   const std::optional<std::uint64_t> freeKb = memory.availableKb ? memory.availableKb : memory.freeKb;
   const std::optional<std::int64_t> bootTime = ParseBootTime(ReadFileText(UnderRoot(root_, "/proc/stat")).value_or(""));
 
-  InstanceBuilder instance(properties);
+  InstanceBuilder instance(L"Win32_OperatingSystem");
   instance.Text(L"Caption", caption)
       .Text(L"Name", name)
       .Text(L"Version", names ? std::optional<std::string>(names->release) : std::nullopt)
@@ -139,6 +135,10 @@ std::vector<Instance> OperatingSystemClass::Instances() const {
       .Text(L"LocalDateTime", LocalCimTime(*calls_, calls_->Now()))
       .Number(L"NumberOfProcesses", CountProcesses(root_));
   return {instance.Take()};
+}
+
+std::unique_ptr<InstanceSource> MakeOperatingSystemSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls) {
+  return std::make_unique<OperatingSystemSource>(std::move(root), std::move(calls));
 }
 
 }  // namespace platform::linux_backend::wmi

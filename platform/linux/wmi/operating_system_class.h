@@ -30,17 +30,4 @@ std::string OsName(const std::string& caption, const std::vector<MountEntry>& mo
 // "6.1.76-1-amd64"); nullopt when it does not start with a number.
 std::optional<std::string> KernelBuildNumber(const std::string& release);
 
-class OperatingSystemClass final : public WmiClass {
- public:
-  OperatingSystemClass(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
-  std::wstring Name() const override { return L"Win32_OperatingSystem"; }
-  std::vector<PropertySpec> Properties() const override;
-  // Always one instance, as on Windows.
-  std::vector<Instance> Instances() const override;
-
- private:
-  std::filesystem::path root_;
-  std::shared_ptr<const SystemCalls> calls_;
-};
-
 }  // namespace platform::linux_backend::wmi

@@ -1,9 +1,11 @@
-#include "platform/linux/wmi/physical_memory_class.h"
-
+// Win32_PhysicalMemory on Linux: one instance per filled memory slot, from
+// the SMBIOS entries of /sys/firmware/dmi/entries (readable by root only).
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
 #include "platform/linux/wmi/sys_files.h"
@@ -13,26 +15,22 @@ namespace platform::linux_backend::wmi {
 
 namespace fs = std::filesystem;
 
-PhysicalMemoryClass::PhysicalMemoryClass(fs::path root) : root_(std::move(root)) {}
+namespace {
 
-std::vector<PropertySpec> PhysicalMemoryClass::Properties() const {
-  return {{L"Tag", CimType::String},
-          {L"Capacity", CimType::UInt64},
-          {L"Speed", CimType::UInt32},
-          {L"ConfiguredClockSpeed", CimType::UInt32},
-          {L"Manufacturer", CimType::String},
-          {L"PartNumber", CimType::String},
-          {L"SerialNumber", CimType::String},
-          {L"BankLabel", CimType::String},
-          {L"DeviceLocator", CimType::String},
-          {L"FormFactor", CimType::UInt16},
-          {L"SMBIOSMemoryType", CimType::UInt32},
-          {L"DataWidth", CimType::UInt16},
-          {L"TotalWidth", CimType::UInt16}};
-}
+class PhysicalMemorySource final : public InstanceSource {
+ public:
+  explicit PhysicalMemorySource(std::filesystem::path root);
+  std::vector<Instance> Instances() const override;
 
-std::vector<Instance> PhysicalMemoryClass::Instances() const {
-  const std::vector<PropertySpec> properties = Properties();
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace
+
+PhysicalMemorySource::PhysicalMemorySource(fs::path root) : root_(std::move(root)) {}
+
+std::vector<Instance> PhysicalMemorySource::Instances() const {
   // Entries are named "17-<n>" after their type and their place among the
   // structures of that type; the slots are listed in that order.
   std::vector<std::pair<std::uint64_t, std::string>> entries;
@@ -58,7 +56,7 @@ std::vector<Instance> PhysicalMemoryClass::Instances() const {
   std::vector<Instance> instances;
   for (const MemoryDevice& device : devices) {
     if (!device.installed) continue;
-    InstanceBuilder instance(properties);
+    InstanceBuilder instance(L"Win32_PhysicalMemory");
     instance.Text(L"Tag", "Physical Memory " + std::to_string(instances.size()))
         .Number(L"Capacity", device.capacityBytes)
         .Number(L"Speed", device.speed)
@@ -75,6 +73,10 @@ std::vector<Instance> PhysicalMemoryClass::Instances() const {
     instances.push_back(instance.Take());
   }
   return instances;
+}
+
+std::unique_ptr<InstanceSource> MakePhysicalMemorySource(std::filesystem::path root) {
+  return std::make_unique<PhysicalMemorySource>(std::move(root));
 }
 
 }  // namespace platform::linux_backend::wmi

@@ -1,12 +1,14 @@
-#include "platform/linux/wmi/processor_class.h"
-
+// Win32_Processor on Linux: one instance per processor package (socket),
+// from /proc/cpuinfo and the cpufreq, cache and topology files of sysfs.
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/cpu_packages.h"
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/machine_kind.h"
 #include "platform/linux/wmi/sys_files.h"
 
@@ -252,24 +254,22 @@ std::optional<std::uint64_t> MaxClockMhz(const fs::path& cpufreq, const CpuInfoE
   return RoundedMhz(cpu.mhz);
 }
 
+class ProcessorSource final : public InstanceSource {
+ public:
+  ProcessorSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
+  std::vector<Instance> Instances() const override;
+
+ private:
+  std::filesystem::path root_;
+  std::shared_ptr<const SystemCalls> calls_;
+};
+
 }  // namespace
 
-ProcessorClass::ProcessorClass(fs::path root, std::shared_ptr<const SystemCalls> calls)
+ProcessorSource::ProcessorSource(fs::path root, std::shared_ptr<const SystemCalls> calls)
     : root_(std::move(root)), calls_(std::move(calls)) {}
 
-std::vector<PropertySpec> ProcessorClass::Properties() const {
-  return {{L"DeviceID", CimType::String},      {L"Name", CimType::String},
-          {L"Caption", CimType::String},       {L"Description", CimType::String},
-          {L"Manufacturer", CimType::String},  {L"ProcessorId", CimType::String},
-          {L"NumberOfCores", CimType::UInt32}, {L"NumberOfLogicalProcessors", CimType::UInt32},
-          {L"MaxClockSpeed", CimType::UInt32}, {L"CurrentClockSpeed", CimType::UInt32},
-          {L"AddressWidth", CimType::UInt16},  {L"DataWidth", CimType::UInt16},
-          {L"Architecture", CimType::UInt16},  {L"L2CacheSize", CimType::UInt32},
-          {L"L3CacheSize", CimType::UInt32}};
-}
-
-std::vector<Instance> ProcessorClass::Instances() const {
-  const std::vector<PropertySpec> properties = Properties();
+std::vector<Instance> ProcessorSource::Instances() const {
   const std::optional<KernelNames> names = calls_->Uname();
   const MachineKind machine = DescribeMachine(names ? names->machine : std::string());
   std::vector<Instance> instances;
@@ -283,7 +283,7 @@ std::vector<Instance> ProcessorClass::Instances() const {
     const std::optional<CpuidRegisters> leaf1 = OwnLeaf1(first, *calls_);
     CacheSizes caches = PackageCaches(root_, package);
     if (leaf1 && !caches.level2Kb && !caches.level3Kb) caches = CpuidCaches(first, package.logical.size(), *calls_);
-    InstanceBuilder instance(properties);
+    InstanceBuilder instance(L"Win32_Processor");
     instance.Text(L"DeviceID", "CPU" + std::to_string(instances.size()))
         .Text(L"Name", ProcessorName(first))
         .Text(L"Caption", caption)
@@ -302,6 +302,10 @@ std::vector<Instance> ProcessorClass::Instances() const {
     instances.push_back(instance.Take());
   }
   return instances;
+}
+
+std::unique_ptr<InstanceSource> MakeProcessorSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls) {
+  return std::make_unique<ProcessorSource>(std::move(root), std::move(calls));
 }
 
 }  // namespace platform::linux_backend::wmi

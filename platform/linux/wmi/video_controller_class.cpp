@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/sys_files.h"
@@ -147,26 +149,24 @@ std::string FormatPnpDeviceId(const PciIdentity& id, const std::string& address)
   return text + address;
 }
 
-VideoControllerClass::VideoControllerClass(fs::path root, std::shared_ptr<const SystemCalls> calls)
+namespace {
+
+class VideoControllerSource final : public InstanceSource {
+ public:
+  VideoControllerSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
+  std::vector<Instance> Instances() const override;
+
+ private:
+  std::filesystem::path root_;
+  std::shared_ptr<const SystemCalls> calls_;
+};
+
+}  // namespace
+
+VideoControllerSource::VideoControllerSource(fs::path root, std::shared_ptr<const SystemCalls> calls)
     : root_(std::move(root)), calls_(std::move(calls)) {}
 
-std::vector<PropertySpec> VideoControllerClass::Properties() const {
-  return {{L"DeviceID", CimType::String},
-          {L"Name", CimType::String},
-          {L"Caption", CimType::String},
-          {L"Description", CimType::String},
-          {L"AdapterCompatibility", CimType::String},
-          {L"VideoProcessor", CimType::String},
-          {L"PNPDeviceID", CimType::String},
-          {L"AdapterRAM", CimType::UInt32},
-          {L"DriverVersion", CimType::String},
-          {L"DriverDate", CimType::DateTime},
-          {L"VideoModeDescription", CimType::String},
-          {L"CurrentHorizontalResolution", CimType::UInt32},
-          {L"CurrentVerticalResolution", CimType::UInt32}};
-}
-
-std::vector<Instance> VideoControllerClass::Instances() const {
+std::vector<Instance> VideoControllerSource::Instances() const {
   struct Adapter {
     std::string address;
     fs::path device;
@@ -207,7 +207,6 @@ std::vector<Instance> VideoControllerClass::Instances() const {
   // The release of the running kernel, the version of every driver built
   // with it.
   const std::optional<std::string> kernelRelease = ReadValue(UnderRoot(root_, "/proc/sys/kernel/osrelease"));
-  const std::vector<PropertySpec> properties = Properties();
   std::vector<Instance> instances;
   for (std::size_t i = 0; i < adapters.size(); ++i) {
     const Adapter& adapter = adapters[i];
@@ -226,7 +225,7 @@ std::vector<Instance> VideoControllerClass::Instances() const {
     }
     std::optional<DisplayMode> mode = adapter.connectors.firstMode;
     if (i == desktop && desktopMode) mode = desktopMode;
-    InstanceBuilder instance(properties);
+    InstanceBuilder instance(L"Win32_VideoController");
     instance.Text(L"DeviceID", "VideoController" + std::to_string(instances.size() + 1))
         .Text(L"Name", name)
         .Text(L"Caption", name)
@@ -243,6 +242,10 @@ std::vector<Instance> VideoControllerClass::Instances() const {
     instances.push_back(instance.Take());
   }
   return instances;
+}
+
+std::unique_ptr<InstanceSource> MakeVideoControllerSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls) {
+  return std::make_unique<VideoControllerSource>(std::move(root), std::move(calls));
 }
 
 }  // namespace platform::linux_backend::wmi

@@ -33,16 +33,4 @@ std::string FormatPnpDeviceId(const PciIdentity& id, const std::string& address)
 // and the device id as lspci gives them ("NVIDIA Corporation Device 27b2").
 std::string WindowsAdapterName(const PciIdentity& id, const PciNames& names);
 
-class VideoControllerClass final : public WmiClass {
- public:
-  VideoControllerClass(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
-  std::wstring Name() const override { return L"Win32_VideoController"; }
-  std::vector<PropertySpec> Properties() const override;
-  std::vector<Instance> Instances() const override;
-
- private:
-  std::filesystem::path root_;
-  std::shared_ptr<const SystemCalls> calls_;
-};
-
 }  // namespace platform::linux_backend::wmi

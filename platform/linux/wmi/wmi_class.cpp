@@ -8,8 +8,11 @@ namespace platform::linux_backend::wmi {
 
 namespace {
 
+// How the service hands each type over: 64-bit integers, datetimes and
+// references as text; char16 as a number, as a VARIANT of VT_I2 holds it.
 bool IsText(CimType type) {
-  return type == CimType::String || type == CimType::DateTime || type == CimType::UInt64 || type == CimType::SInt64;
+  return type == CimType::String || type == CimType::DateTime || type == CimType::UInt64 ||
+         type == CimType::SInt64 || type == CimType::Reference;
 }
 
 }  // namespace

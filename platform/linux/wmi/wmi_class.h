@@ -1,10 +1,13 @@
-// One WMI class as the Linux WQL engine serves it: its name, its properties
-// with their CIM types, and its instances read from the machine.
+// One WMI class as the Linux WQL engine serves it: its shape (its name,
+// superclass and properties with their CIM types, as Windows declares them)
+// and the source of its instances on Linux, if Linux has one.
 #pragma once
 
 #include <map>
-#include <optional>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/wmi.h"
@@ -12,12 +15,25 @@
 namespace platform::linux_backend::wmi {
 
 // CIM types, which decide how a value reaches the caller: 64-bit integers
-// and datetimes as text, smaller integers as numbers.
-enum class CimType { String, DateTime, UInt8, UInt16, UInt32, SInt32, UInt64, SInt64, Boolean, Real32, Real64 };
+// and datetimes as text, smaller integers as numbers. A reference is the
+// path of another instance, an object an embedded instance.
+enum class CimType {
+  String, DateTime, Char16, UInt8, UInt16, UInt32, UInt64, SInt8, SInt16, SInt32, SInt64,
+  Boolean, Real32, Real64, Reference, Object
+};
 
 struct PropertySpec {
-  std::wstring name;  // as the class spells it, e.g. "NumberOfCores"
-  CimType type;
+  std::wstring_view name;  // as the class spells it, e.g. "NumberOfCores"
+  CimType type = CimType::String;
+  bool array = false;
+  bool key = false;  // one of the properties that name an instance in its path
+};
+
+struct ClassSpec {
+  std::wstring_view name;
+  std::wstring_view superclass;  // empty for a class that derives from none
+  bool singleton = false;        // one instance, named by the class alone
+  std::span<const PropertySpec> properties;
 };
 
 // Property values by the class's spelling of the name. A property of the
@@ -30,11 +46,10 @@ using Instance = std::map<std::wstring, WmiValue>;
 WmiValue MakeValue(CimType type, const std::wstring& text);
 WmiValue MakeValue(CimType type, std::int64_t number);
 
-class WmiClass {
+// Where the instances of one class come from on Linux.
+class InstanceSource {
  public:
-  virtual ~WmiClass() = default;
-  virtual std::wstring Name() const = 0;
-  virtual std::vector<PropertySpec> Properties() const = 0;
+  virtual ~InstanceSource() = default;
   virtual std::vector<Instance> Instances() const = 0;
 
   // Properties whose values cost a call that may block or take long, such
@@ -47,5 +62,8 @@ class WmiClass {
   // Adds the costly properties to one instance that CheapInstances made.
   virtual void AddCostlyProperties(Instance&) const {}
 };
+
+// The sources by the name of the class they serve, spelt as the class is.
+using InstanceSources = std::map<std::wstring, std::unique_ptr<InstanceSource>, std::less<>>;
 
 }  // namespace platform::linux_backend::wmi

@@ -1,10 +1,10 @@
 // The Linux stand-in for the management service: answers the core's WQL
-// statements from the classes it is given, refusing what the service would.
+// statements over Windows' classes, from the Linux sources it is given,
+// refusing what the service would.
 #pragma once
 
-#include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/linux/wmi/wmi_class.h"
 #include "platform/wmi.h"
@@ -13,20 +13,32 @@ namespace platform::linux_backend::wmi {
 
 class WqlEngine final : public platform::Wmi {
  public:
-  explicit WqlEngine(std::vector<std::unique_ptr<WmiClass>> classes);
+  // The classes are Windows' (Win32Classes()), or a test's own; each source
+  // serves the class its key names.
+  WqlEngine(std::span<const ClassSpec> schema, InstanceSources sources);
 
-  // A statement that does not parse, names a class the engine does not
-  // serve, or selects or tests a property its class lacks is refused with
-  // WmiFailure::Query. Otherwise every instance that satisfies the condition,
-  // in the class's order, gives the value of `property` (NULL when it holds
-  // none); a property that the class lacks or the statement does not select
-  // gives no values at all, as reading it fails on every instance.
+  // A statement that does not parse, names a class the schema lacks, or
+  // selects or tests a property its class lacks is refused with
+  // WmiFailure::Query, as the service refuses it. Any other statement is
+  // answered: a class with no source on Linux has no instances, as on a
+  // Windows machine without such a device, and a property its source does
+  // not give is NULL. Every instance that satisfies the condition, in the
+  // source's order, gives the value of `property`; a property that the
+  // class lacks or the statement does not select gives no values at all, as
+  // reading it fails on every instance.
+  //
+  // Every instance also has the system properties (__CLASS, __RELPATH,
+  // __PATH ...); arrays, among them __DERIVATION, are NULL here as the
+  // Windows build reads them.
   WmiAnswer Query(const std::wstring& statement, const std::wstring& property) override;
 
  private:
   WmiAnswer Answer(const std::wstring& statement, const std::wstring& property) const;
+  // The computer's name, for __SERVER and __PATH: Win32_ComputerSystem's.
+  std::wstring Server() const;
 
-  std::vector<std::unique_ptr<WmiClass>> classes_;
+  std::span<const ClassSpec> schema_;
+  InstanceSources sources_;
 };
 
 }  // namespace platform::linux_backend::wmi

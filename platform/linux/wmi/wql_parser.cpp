@@ -197,8 +197,9 @@ bool ResolveProperties(WqlStatement& statement, const std::vector<PropertySpec>&
   const auto resolve = [&properties, unknown](std::wstring& name) {
     const std::wstring wanted = text::LowerAscii(name);
     for (const PropertySpec& spec : properties) {
-      if (text::LowerAscii(spec.name) == wanted) {
-        name = spec.name;
+      std::wstring candidate(spec.name);
+      if (text::LowerAscii(candidate) == wanted) {
+        name = std::move(candidate);
         return true;
       }
     }
