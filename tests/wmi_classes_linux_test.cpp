@@ -24,6 +24,7 @@
 #include "platform/linux/wmi/machine_kind.h"
 #include "platform/linux/wmi/mounted_volumes.h"
 #include "platform/linux/wmi/operating_system_class.h"
+#include "platform/linux/wmi/page_file_class.h"
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
@@ -1089,6 +1090,10 @@ TEST_F(Workstation, OneProcessorInstancePerPackage) {
     EXPECT_EQ(Get(cpu, L"CurrentClockSpeed"), Int(wants[i].currentMhz));
     EXPECT_EQ(Get(cpu, L"L2CacheSize"), Int(2560)) << "two cores' caches, not four threads'";
     EXPECT_EQ(Get(cpu, L"L3CacheSize"), Int(30720));
+    EXPECT_EQ(Get(cpu, L"Level"), Int(6));
+    EXPECT_EQ(Get(cpu, L"Revision"), Int(0x6A06)) << "model 106, stepping 6";
+    EXPECT_EQ(Get(cpu, L"CpuStatus"), Int(1));
+    EXPECT_EQ(Get(cpu, L"SocketDesignation"), kNull) << "only the firmware tables, root's, name the socket";
   }
   const Instance pc = Query(L"Win32_ComputerSystem").at(0);
   EXPECT_EQ(Get(pc, L"Manufacturer"), Str(L"Dell Inc."));
@@ -1113,6 +1118,7 @@ TEST_F(Workstation, OperatingSystemFromUsrLibWithSwapAndZone) {
   EXPECT_EQ(Get(os, L"FreeSpaceInPagingFiles"), Str(L"8000000"));
   EXPECT_EQ(Get(os, L"LastBootUpTime"), Str(L"20231114171320.000000-300"));
   EXPECT_EQ(Get(os, L"LocalDateTime"), Str(L"20231114181320.000000-300"));
+  EXPECT_EQ(Get(os, L"CurrentTimeZone"), Int(-300));
   EXPECT_EQ(Get(os, L"NumberOfProcesses"), Int(1));
 }
 
@@ -1168,11 +1174,15 @@ TEST_F(Workstation, FirmwareTablesGiveBiosBoardAndMemorySlots) {
   EXPECT_EQ(Get(bios[0], L"SystemBiosMajorVersion"), Int(2));
   EXPECT_EQ(Get(bios[0], L"SystemBiosMinorVersion"), Int(38));
   EXPECT_EQ(Get(bios[0], L"EmbeddedControllerMajorVersion"), kNull);
+  EXPECT_EQ(Get(bios[0], L"Caption"), Str(L"2.38.0"));
+  EXPECT_EQ(Get(bios[0], L"SoftwareElementState"), Int(3));
+  EXPECT_EQ(Get(bios[0], L"SMBIOSMajorVersion"), kNull) << "only root reads the entry point";
 
   const std::vector<Instance> boards = Query(L"Win32_BaseBoard");
   ASSERT_EQ(boards.size(), 1u);
   EXPECT_EQ(Get(boards[0], L"Product"), Str(L"060K5C"));
   EXPECT_EQ(Get(boards[0], L"Version"), Str(L"A02"));
+  EXPECT_EQ(Get(boards[0], L"Tag"), Str(L"Base Board"));
 
   const std::vector<Instance> slots = Query(L"Win32_PhysicalMemory");
   ASSERT_EQ(slots.size(), 3u) << "the empty slot and the other types are left out";
@@ -1556,6 +1566,115 @@ TEST(MountedVolumes, FiguresOfAMountPointWhoseNameIsNoUtf8) {
             (std::vector<WmiValue>{Str(L"1000"), Str(L"2000")}));
 }
 
+// The product and its case as the firmware's identity names them, the
+// entry point's version as root reads it, the swap areas in megabytes.
+TEST(LinuxClasses, ProductEnclosureSwapAreas) {
+  Tree tree;
+  const std::string dmi = "sys/class/dmi/id/";
+  tree.Write(dmi + "sys_vendor", "LENOVO\n");
+  tree.Write(dmi + "product_name", "20XW0026GE\n");
+  tree.Write(dmi + "product_version", "ThinkPad X1 Carbon Gen 9\n");
+  tree.Write(dmi + "product_uuid", "4c4c4544-0044-3510-8052-b4c04f4e4232\n");
+  tree.Write(dmi + "chassis_vendor", "LENOVO\n");
+  tree.Write(dmi + "chassis_type", "10\n");
+  tree.Write(dmi + "chassis_asset_tag", "No Asset Information\n");
+  tree.Write(dmi + "bios_vendor", "LENOVO\n");
+  tree.Write(dmi + "bios_version", "N32ET86W (1.62 )\n");
+  std::string entry = "_SM3_";
+  entry += std::string{'\x42', '\x18', '\x03', '\x04', '\x00', '\x01', '\x00'};
+  entry.resize(0x18, '\0');
+  tree.Write("sys/firmware/dmi/tables/smbios_entry_point", entry);
+  tree.Write("proc/swaps",
+             "Filename\t\t\t\tType\t\tSize\t\tUsed\t\tPriority\n"
+             "/swap\\040file                          file\t\t2097148\t\t1048576\t\t-2\n"
+             "/dev/dm-1                               partition\t8388604\t\t0\t\t-3\n"
+             "garbage\n");
+  const auto calls = std::make_shared<FakeCalls>();
+  const Instance product = InstancesOf(L"Win32_ComputerSystemProduct", tree.Root(), calls).at(0);
+  EXPECT_EQ(Get(product, L"Vendor"), Str(L"LENOVO"));
+  EXPECT_EQ(Get(product, L"Name"), Str(L"20XW0026GE"));
+  EXPECT_EQ(Get(product, L"Version"), Str(L"ThinkPad X1 Carbon Gen 9"));
+  EXPECT_EQ(Get(product, L"UUID"), Str(L"4C4C4544-0044-3510-8052-B4C04F4E4232"));
+  EXPECT_EQ(Get(product, L"IdentifyingNumber"), kNull) << "only root reads the serial number";
+  const Instance enclosure = InstancesOf(L"Win32_SystemEnclosure", tree.Root(), calls).at(0);
+  EXPECT_EQ(Get(enclosure, L"Manufacturer"), Str(L"LENOVO"));
+  EXPECT_EQ(Get(enclosure, L"Tag"), Str(L"System Enclosure 0"));
+  EXPECT_EQ(Get(enclosure, L"SMBIOSAssetTag"), Str(L"No Asset Information"));
+  const Instance bios = InstancesOf(L"Win32_BIOS", tree.Root(), calls).at(0);
+  EXPECT_EQ(Get(bios, L"SMBIOSMajorVersion"), Int(3));
+  EXPECT_EQ(Get(bios, L"SMBIOSMinorVersion"), Int(4));
+
+  const std::vector<Instance> swaps = InstancesOf(L"Win32_PageFileUsage", tree.Root(), calls);
+  ASSERT_EQ(swaps.size(), 2u);
+  EXPECT_EQ(Get(swaps[0], L"Name"), Str(L"/swap file"));
+  EXPECT_EQ(Get(swaps[0], L"AllocatedBaseSize"), Int(2047));
+  EXPECT_EQ(Get(swaps[0], L"CurrentUsage"), Int(1024));
+  EXPECT_EQ(Get(swaps[1], L"Name"), Str(L"/dev/dm-1"));
+  EXPECT_EQ(Get(swaps[1], L"PeakUsage"), kNull) << "the kernel keeps no peak";
+
+  Tree bare;
+  EXPECT_TRUE(InstancesOf(L"Win32_ComputerSystemProduct", bare.Root(), calls).empty());
+  EXPECT_TRUE(InstancesOf(L"Win32_SystemEnclosure", bare.Root(), calls).empty());
+  EXPECT_TRUE(InstancesOf(L"Win32_PageFileUsage", bare.Root(), calls).empty());
+  EXPECT_TRUE(InstancesOf(L"Win32_TimeZone", bare.Root(), calls).empty());
+}
+
+// The rule that ends every TZif file, as Windows states a zone.
+TEST(TimeZones, PosixRulesAsWindowsStatesThem) {
+  struct Case {
+    const char* tz;
+    int bias;
+    std::optional<int> daylightBias;
+    std::optional<ZoneTransition> daylight;
+    std::optional<ZoneTransition> standard;
+  };
+  const Case cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 60, -60, ZoneTransition{3, 5, 0, 2}, ZoneTransition{10, 5, 0, 3}},
+      {"AEST-10AEDT,M10.1.0,M4.1.0/3", 600, -60, ZoneTransition{10, 1, 0, 2}, ZoneTransition{4, 1, 0, 3}},
+      {"EST5EDT,M3.2.0,M11.1.0", -300, -60, ZoneTransition{3, 2, 0, 2}, ZoneTransition{11, 1, 0, 2}},
+      {"IST-5:30", 330, std::nullopt, std::nullopt, std::nullopt},
+      {"UTC0", 0, std::nullopt, std::nullopt, std::nullopt},
+      {"<-03>3", -180, std::nullopt, std::nullopt, std::nullopt},
+      {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", 630, -30, ZoneTransition{10, 1, 0, 2}, ZoneTransition{4, 1, 0, 2}},
+      // Days Windows cannot state: the bias is known, the days are not.
+      {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", -120, -60, std::nullopt, std::nullopt},
+      {"EST5EDT,J60,J300", -300, -60, std::nullopt, std::nullopt},
+      {"CET-1CEST,M13.5.0,M10.5.0", 60, -60, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ZoneRule> rule = ParsePosixTz(c.tz);
+    ASSERT_TRUE(rule) << c.tz;
+    EXPECT_EQ(rule->bias, c.bias) << c.tz;
+    EXPECT_EQ(rule->daylightBias, c.daylightBias) << c.tz;
+    const auto same = [](const std::optional<ZoneTransition>& a, const std::optional<ZoneTransition>& b) {
+      if (!a || !b) return !a && !b;
+      return a->month == b->month && a->week == b->week && a->dayOfWeek == b->dayOfWeek && a->hour == b->hour;
+    };
+    EXPECT_TRUE(same(rule->daylightStart, c.daylight)) << c.tz;
+    EXPECT_TRUE(same(rule->standardStart, c.standard)) << c.tz;
+  }
+  for (const char* bad : {"", "C", "CET", "CET-", "<CET-1", "CET-999", "CET-1C", "CET-1CEST-"}) {
+    EXPECT_FALSE(ParsePosixTz(bad)) << bad;
+  }
+}
+
+// A real zone file of the tzdata package, as /etc/localtime links to it.
+TEST(TimeZones, TheZoneOfEtcLocaltime) {
+  const fs::path berlin = "/usr/share/zoneinfo/Europe/Berlin";
+  ASSERT_TRUE(fs::exists(berlin)) << "the tzdata package is installed";
+  Tree tree;
+  fs::create_directories(tree.Root() / "etc");
+  fs::copy_file(berlin, tree.Root() / "etc/localtime");
+  const std::vector<Instance> zones = InstancesOf(L"Win32_TimeZone", tree.Root(), std::make_shared<FakeCalls>());
+  ASSERT_EQ(zones.size(), 1u);
+  EXPECT_EQ(Get(zones[0], L"Bias"), Int(60));
+  EXPECT_EQ(Get(zones[0], L"DaylightBias"), Int(-60));
+  EXPECT_EQ(Get(zones[0], L"DaylightMonth"), Int(3));
+  EXPECT_EQ(Get(zones[0], L"DaylightDay"), Int(5));
+  EXPECT_EQ(Get(zones[0], L"StandardHour"), Int(3));
+  EXPECT_EQ(Get(zones[0], L"StandardName"), kNull) << "Windows's names Linux does not have";
+}
+
 // What a configuration may ask: any statement Windows answers is answered,
 // a property Linux has no source for is NULL and a class it has none for has
 // no instances; only what Windows refuses is refused.
@@ -1572,12 +1691,12 @@ TEST(LinuxEngine, AnswersWhatWindowsAnswersAndRefusesWhatItRefuses) {
     std::vector<WmiValue> want;
   };
   const Case answered[] = {
-      {"a property of the class that Linux has no source for", L"SELECT Description FROM Win32_BIOS",
-       L"Description", {kNull}},
+      {"a property of the class that Linux has no source for", L"SELECT BuildNumber FROM Win32_BIOS",
+       L"BuildNumber", {kNull}},
       {"... in a condition, where NULL matches nothing",
        L"SELECT * FROM Win32_VideoController WHERE Availability = 3", L"Name", {}},
       {"a class that Linux has no source for", L"SELECT * FROM Win32_QuickFixEngineering", L"HotFixID", {}},
-      {"a served property beside it", L"SELECT Manufacturer, Description FROM Win32_BIOS", L"Manufacturer",
+      {"a served property beside it", L"SELECT Manufacturer, BuildNumber FROM Win32_BIOS", L"Manufacturer",
        {Str(L"LENOVO")}},
       {"the system properties", L"SELECT __CLASS FROM win32_bios", L"__CLASS", {Str(L"Win32_BIOS")}},
       {"a singleton's path", L"SELECT * FROM Win32_OperatingSystem", L"__RELPATH",
@@ -1681,7 +1800,8 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
   const std::set<std::wstring> want = {L"Win32_ComputerSystem", L"Win32_Processor",       L"Win32_OperatingSystem",
                                        L"Win32_PhysicalMemory", L"Win32_VideoController", L"Win32_DiskDrive",
                                        L"Win32_LogicalDisk",    L"Win32_Volume",          L"Win32_BIOS",
-                                       L"Win32_BaseBoard"};
+                                       L"Win32_BaseBoard",      L"Win32_ComputerSystemProduct",
+                                       L"Win32_SystemEnclosure", L"Win32_PageFileUsage",  L"Win32_TimeZone"};
   EXPECT_EQ(names, want);
 }
 

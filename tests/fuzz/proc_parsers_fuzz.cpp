@@ -13,7 +13,9 @@
 #include "platform/linux/wmi/cpu_packages.h"
 #include "platform/linux/wmi/disk_drive_class.h"
 #include "platform/linux/wmi/machine_kind.h"
+#include "platform/linux/wmi/dmi_id.h"
 #include "platform/linux/wmi/operating_system_class.h"
+#include "platform/linux/wmi/page_file_class.h"
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
@@ -72,6 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KernelBuildNumber(std::string(text));
   DescribeMachine(text);
   DiskInterfaceType(text);
+  for (const SwapArea& area : ParseSwaps(text)) Require(area.name.size() <= text.size());
+  for (const std::optional<ZoneRule>& rule : {ParsePosixTz(text), ZoneRuleOfTzif(text)}) {
+    if (!rule) continue;
+    // Windows's ranges: biases within a week, days it can state.
+    Require(rule->bias > -168 * 60 && rule->bias < 168 * 60);
+    Require(rule->daylightStart.has_value() == rule->standardStart.has_value());
+    for (const std::optional<ZoneTransition>& at : {rule->daylightStart, rule->standardStart}) {
+      Require(!at || (at->month >= 1 && at->month <= 12 && at->week >= 1 && at->week <= 5 && at->dayOfWeek <= 6 &&
+                      at->hour >= 0 && at->hour < 24));
+    }
+  }
+  if (const std::optional<SmbiosVersion> version = ParseSmbiosEntryPoint(text)) Require(size >= 0x18);
 
   if (size >= 4) {
     const auto vendor = static_cast<std::uint16_t>(data[0] | data[1] << 8);

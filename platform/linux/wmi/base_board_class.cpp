@@ -31,7 +31,13 @@ std::vector<Instance> BaseBoardSource::Instances() const {
   const std::optional<std::string> serial = ReadDmiField(root_, "board_serial");
   if (!vendor && !product && !version && !serial) return {};
   InstanceBuilder instance(L"Win32_BaseBoard");
-  instance.Text(L"Manufacturer", vendor)
+  // Windows's own names for the board, the one board of the machine.
+  instance.Text(L"Name", std::string("Base Board"))
+      .Text(L"Caption", std::string("Base Board"))
+      .Text(L"Description", std::string("Base Board"))
+      .Text(L"Tag", std::string("Base Board"))
+      .Flag(L"HostingBoard", true)
+      .Text(L"Manufacturer", vendor)
       .Text(L"Product", product)
       .Text(L"Version", version)
       .Text(L"SerialNumber", serial);

@@ -48,11 +48,24 @@ std::vector<Instance> BiosSource::Instances() const {
   if (!vendor && !version && !date) return {};
   const Release bios = ParseRelease(ReadDmiField(root_, "bios_release"));
   const Release controller = ParseRelease(ReadDmiField(root_, "ec_firmware_release"));
+  const std::optional<SmbiosVersion> smbios = ReadSmbiosVersion(root_);
   InstanceBuilder instance(L"Win32_BIOS");
-  // Windows takes the BIOS serial number from the system's entry of the
-  // tables, which the kernel calls product_serial.
+  // Windows names the firmware by its version string, in Name, Caption,
+  // Description and the software element's identity; it is the one BIOS,
+  // running (state 3), for no particular operating system (0). It takes the
+  // serial number from the system's entry of the tables, which the kernel
+  // calls product_serial.
   instance.Text(L"Manufacturer", vendor)
       .Text(L"Name", version)
+      .Text(L"Caption", version)
+      .Text(L"Description", version)
+      .Text(L"SoftwareElementID", version)
+      .Number(L"SoftwareElementState", 3)
+      .Number(L"TargetOperatingSystem", 0)
+      .Flag(L"PrimaryBIOS", true)
+      .Flag(L"SMBIOSPresent", true)
+      .Number(L"SMBIOSMajorVersion", smbios ? std::optional<std::uint64_t>(smbios->major) : std::nullopt)
+      .Number(L"SMBIOSMinorVersion", smbios ? std::optional<std::uint64_t>(smbios->minor) : std::nullopt)
       .Text(L"SMBIOSBIOSVersion", version)
       .Text(L"ReleaseDate", date ? ParseDmiDate(*date) : std::nullopt)
       .Text(L"SerialNumber", ReadDmiField(root_, "product_serial"))

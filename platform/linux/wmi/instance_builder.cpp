@@ -56,6 +56,19 @@ InstanceBuilder& InstanceBuilder::Number(const std::wstring& name, std::optional
   return *this;
 }
 
+InstanceBuilder& InstanceBuilder::Signed(const std::wstring& name, std::optional<std::int64_t> value) {
+  const CimType type = TypeOf(name);
+  if (!value) return *this;
+  const auto fits = [&](std::int64_t low, std::int64_t high) { return *value >= low && *value <= high; };
+  const bool inRange = type == CimType::SInt8    ? fits(INT8_MIN, INT8_MAX)
+                       : type == CimType::SInt16 ? fits(INT16_MIN, INT16_MAX)
+                       : type == CimType::SInt32 ? fits(INT32_MIN, INT32_MAX)
+                       : type == CimType::SInt64 ? true
+                                                 : *value >= 0 && static_cast<std::uint64_t>(*value) <= LargestOf(type);
+  if (inRange) instance_[name] = MakeValue(type, *value);
+  return *this;
+}
+
 InstanceBuilder& InstanceBuilder::Flag(const std::wstring& name, std::optional<bool> value) {
   const CimType type = TypeOf(name);
   if (value) instance_[name] = MakeValue(type, std::int64_t{*value ? 1 : 0});

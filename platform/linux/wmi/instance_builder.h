@@ -28,6 +28,9 @@ class InstanceBuilder {
   // A number; nullopt, or a number the property's type cannot hold, leaves
   // the property NULL rather than wrapping it into a false value.
   InstanceBuilder& Number(const std::wstring& name, std::optional<std::uint64_t> value);
+  // A signed number, for the SInt types; nullopt, or a number outside the
+  // type, leaves the property NULL.
+  InstanceBuilder& Signed(const std::wstring& name, std::optional<std::int64_t> value);
   InstanceBuilder& Flag(const std::wstring& name, std::optional<bool> value);
 
   Instance Take() { return std::move(instance_); }

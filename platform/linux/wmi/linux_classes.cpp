@@ -19,6 +19,10 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_Volume", MakeVolumeSource(root, spaces));
   sources.emplace(L"Win32_BIOS", MakeBiosSource(root));
   sources.emplace(L"Win32_BaseBoard", MakeBaseBoardSource(root));
+  sources.emplace(L"Win32_ComputerSystemProduct", MakeComputerSystemProductSource(root));
+  sources.emplace(L"Win32_SystemEnclosure", MakeSystemEnclosureSource(root));
+  sources.emplace(L"Win32_PageFileUsage", MakePageFileUsageSource(root));
+  sources.emplace(L"Win32_TimeZone", MakeTimeZoneSource(root));
   return sources;
 }
 

@@ -24,6 +24,12 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
 // without firmware tables has no instance.
 std::unique_ptr<InstanceSource> MakeBiosSource(std::filesystem::path root);
 std::unique_ptr<InstanceSource> MakeBaseBoardSource(std::filesystem::path root);
+std::unique_ptr<InstanceSource> MakeComputerSystemProductSource(std::filesystem::path root);
+std::unique_ptr<InstanceSource> MakeSystemEnclosureSource(std::filesystem::path root);
+// The swap areas of /proc/swaps.
+std::unique_ptr<InstanceSource> MakePageFileUsageSource(std::filesystem::path root);
+// The rule of /etc/localtime; no instance when it has none Windows can state.
+std::unique_ptr<InstanceSource> MakeTimeZoneSource(std::filesystem::path root);
 // Always one instance, as on Windows.
 std::unique_ptr<InstanceSource> MakeComputerSystemSource(std::filesystem::path root,
                                                          std::shared_ptr<const SystemCalls> calls);

@@ -133,6 +133,7 @@ std::vector<Instance> OperatingSystemSource::Instances() const {
       .Number(L"FreeSpaceInPagingFiles", memory.swapFreeKb)
       .Text(L"LastBootUpTime", LocalCimTime(*calls_, bootTime))
       .Text(L"LocalDateTime", LocalCimTime(*calls_, calls_->Now()))
+      .Signed(L"CurrentTimeZone", calls_->UtcOffsetMinutes(calls_->Now()))
       .Number(L"NumberOfProcesses", CountProcesses(root_));
   return {instance.Take()};
 }

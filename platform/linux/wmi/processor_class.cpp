@@ -254,6 +254,21 @@ std::optional<std::uint64_t> MaxClockMhz(const fs::path& cpufreq, const CpuInfoE
   return RoundedMhz(cpu.mhz);
 }
 
+// Windows's Level and Revision of an x86 processor: the family, and the
+// model and stepping as one number (model 158, stepping 10: 0x9E0A). Other
+// processors state neither so.
+std::optional<std::uint64_t> X86Level(const CpuInfoEntry& cpu) {
+  if (cpu.vendorId.empty() || !cpu.family) return std::nullopt;
+  return *cpu.family;
+}
+
+std::optional<std::uint64_t> X86Revision(const CpuInfoEntry& cpu) {
+  if (cpu.vendorId.empty() || !cpu.model || !cpu.stepping || *cpu.model > 0xFF || *cpu.stepping > 0xFF) {
+    return std::nullopt;
+  }
+  return (std::uint64_t{*cpu.model} << 8) | *cpu.stepping;
+}
+
 class ProcessorSource final : public InstanceSource {
  public:
   ProcessorSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
@@ -298,7 +313,12 @@ std::vector<Instance> ProcessorSource::Instances() const {
         .Number(L"DataWidth", DataWidth(first, machine.bits))
         .Number(L"Architecture", machine.architecture)
         .Number(L"L2CacheSize", caches.level2Kb)
-        .Number(L"L3CacheSize", caches.level3Kb);
+        .Number(L"L3CacheSize", caches.level3Kb)
+        .Number(L"ProcessorType", 3)  // a central processor
+        .Text(L"Role", std::string("CPU"))
+        .Number(L"CpuStatus", 1)  // enabled: the kernel lists only the processors it runs
+        .Number(L"Level", X86Level(first))
+        .Number(L"Revision", X86Revision(first));
     instances.push_back(instance.Take());
   }
   return instances;
