@@ -1619,6 +1619,100 @@ TEST(LinuxClasses, ProductEnclosureSwapAreas) {
   EXPECT_TRUE(InstancesOf(L"Win32_TimeZone", bare.Root(), calls).empty());
 }
 
+// The network interfaces as the kernel lays them out: /sys/class/net links
+// into the device tree; a PCI card, a virtio card whose PCI device is one
+// folder up, a bridge of no device, the loopback; and the routes.
+TEST(LinuxClasses, NetworkAdaptersConfigurationsAndRoutes) {
+  Tree tree;
+  const auto pciDevice = [&](const std::string& dir, const std::string& vendor, const std::string& device) {
+    tree.Write(dir + "/class", "0x020000\n");
+    tree.Write(dir + "/vendor", vendor + "\n");
+    tree.Write(dir + "/device", device + "\n");
+    tree.Write(dir + "/subsystem_vendor", "0x17aa\n");
+    tree.Write(dir + "/subsystem_device", "0x312a\n");
+    tree.Write(dir + "/revision", "0x10\n");
+  };
+  const auto interface = [&](const std::string& dir, const std::string& address, int type, int index,
+                             const std::string& speed, const std::string& flags, int carrier) {
+    const std::string name = dir.substr(dir.rfind('/') + 1);
+    tree.Write(dir + "/address", address + "\n");
+    tree.Write(dir + "/type", std::to_string(type) + "\n");
+    tree.Write(dir + "/ifindex", std::to_string(index) + "\n");
+    if (!speed.empty()) tree.Write(dir + "/speed", speed + "\n");
+    tree.Write(dir + "/flags", flags + "\n");
+    tree.Write(dir + "/carrier", std::to_string(carrier) + "\n");
+    tree.Write(dir + "/mtu", "1500\n");
+    tree.Link("sys/class/net/" + name, "../../" + dir.substr(4));
+  };
+  const std::string intel = "sys/devices/pci0000:00/0000:00:1f.6";
+  pciDevice(intel, "0x8086", "0x15bc");
+  tree.Link(intel + "/driver", "../../../bus/pci/drivers/e1000e");
+  tree.Link("sys/bus/pci/drivers/e1000e/module", "../../../../module/e1000e");
+  interface(intel + "/net/enp0s31f6", "e8:6a:64:1a:2b:3c", 1, 2, "1000", "0x1003", 1);
+  tree.Link(intel + "/net/enp0s31f6/device", "../../../0000:00:1f.6");
+  const std::string virtio = "sys/devices/pci0000:00/0000:00:03.0";
+  pciDevice(virtio, "0x1af4", "0x1000");
+  tree.Link(virtio + "/virtio2/driver", "../../../../bus/virtio/drivers/virtio_net");
+  interface(virtio + "/virtio2/net/eth1", "52:54:00:12:34:56", 1, 3, "-1", "0x1003", 0);
+  tree.Link(virtio + "/virtio2/net/eth1/device", "../../../virtio2");
+  interface("sys/devices/virtual/net/docker0", "02:42:ac:11:00:01", 1, 4, "", "0x1002", 0);
+  interface("sys/devices/virtual/net/lo", "00:00:00:00:00:00", 772, 1, "", "0x9", 1);
+  tree.Write("usr/share/hwdata/pci.ids",
+             "1af4  Red Hat, Inc.\n\t1000  Virtio network device\n"
+             "8086  Intel Corporation\n\t15bc  Ethernet Connection (7) I219-LM\n");
+  tree.Write("proc/net/route",
+             "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+             "enp0s31f6\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+             "enp0s31f6\t0002A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n");
+  tree.Write("proc/net/if_inet6", "fe800000000000005054fffe123456 03 40 20 80     eth1\n");
+  const auto calls = std::make_shared<FakeCalls>();
+  calls->names = KernelNames{"Linux", "cad-07", "6.1.0-27-amd64", "x86_64"};
+
+  const std::vector<Instance> adapters = InstancesOf(L"Win32_NetworkAdapter", tree.Root(), calls);
+  ASSERT_EQ(adapters.size(), 3u) << "no loopback";
+  EXPECT_EQ(Get(adapters[0], L"Name"), Str(L"Intel Corporation Ethernet Connection (7) I219-LM"));
+  EXPECT_EQ(Get(adapters[0], L"Caption"), Str(L"[00000000] Intel Corporation Ethernet Connection (7) I219-LM"));
+  EXPECT_EQ(Get(adapters[0], L"NetConnectionID"), Str(L"enp0s31f6"));
+  EXPECT_EQ(Get(adapters[0], L"MACAddress"), Str(L"E8:6A:64:1A:2B:3C"));
+  EXPECT_EQ(Get(adapters[0], L"Speed"), Str(L"1000000000"));
+  EXPECT_EQ(Get(adapters[0], L"NetConnectionStatus"), Int(2));
+  EXPECT_EQ(Get(adapters[0], L"PNPDeviceID"), Str(L"PCI\\VEN_8086&DEV_15BC&SUBSYS_312A17AA&REV_10\\0000:00:1f.6"));
+  EXPECT_EQ(Get(adapters[0], L"ServiceName"), Str(L"e1000e"));
+  EXPECT_EQ(Get(adapters[0], L"InterfaceIndex"), Int(2));
+  EXPECT_EQ(Get(adapters[0], L"__RELPATH"), kNull) << "system properties come from the engine";
+  EXPECT_EQ(Get(adapters[1], L"Name"), Str(L"Red Hat, Inc. Virtio network device"));
+  EXPECT_EQ(Get(adapters[1], L"ServiceName"), Str(L"virtio_net"));
+  EXPECT_EQ(Get(adapters[1], L"Speed"), kNull) << "-1: not known";
+  EXPECT_EQ(Get(adapters[1], L"NetConnectionStatus"), Int(7)) << "up, no carrier";
+  EXPECT_EQ(Get(adapters[2], L"Name"), Str(L"docker0"));
+  EXPECT_EQ(Get(adapters[2], L"PhysicalAdapter"), WmiValue::Boolean(false));
+  EXPECT_EQ(Get(adapters[2], L"NetEnabled"), WmiValue::Boolean(false));
+  EXPECT_EQ(Get(adapters[2], L"NetConnectionStatus"), Int(0));
+  EXPECT_EQ(Get(adapters[2], L"DeviceID"), Str(L"2"));
+
+  const std::vector<Instance> configurations = InstancesOf(L"Win32_NetworkAdapterConfiguration", tree.Root(), calls);
+  ASSERT_EQ(configurations.size(), 3u);
+  EXPECT_EQ(Get(configurations[0], L"IPEnabled"), WmiValue::Boolean(true)) << "it has a route";
+  EXPECT_EQ(Get(configurations[1], L"IPEnabled"), WmiValue::Boolean(true)) << "it has an IPv6 address";
+  EXPECT_EQ(Get(configurations[2], L"IPEnabled"), WmiValue::Boolean(false));
+  EXPECT_EQ(Get(configurations[0], L"MTU"), Int(1500));
+  EXPECT_EQ(Get(configurations[0], L"IPAddress"), kNull) << "an array";
+
+  WqlEngine engine(Win32Classes(), MakeLinuxSources(tree.Root(), calls));
+  EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_IP4RouteTable", L"__RELPATH").values,
+            (std::vector<WmiValue>{
+                Str(L"Win32_IP4RouteTable.Destination=\"0.0.0.0\",InterfaceIndex=2,Mask=\"0.0.0.0\","
+                    L"NextHop=\"192.168.2.1\""),
+                Str(L"Win32_IP4RouteTable.Destination=\"192.168.2.0\",InterfaceIndex=2,Mask=\"255.255.255.0\","
+                    L"NextHop=\"0.0.0.0\"")}));
+  EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_IP4RouteTable WHERE Destination = '0.0.0.0'", L"Type").values,
+            (std::vector<WmiValue>{Int(4)}));
+  EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_NetworkAdapter WHERE PhysicalAdapter = TRUE AND NetEnabled = TRUE",
+                         L"NetConnectionID")
+                .values,
+            (std::vector<WmiValue>{Str(L"enp0s31f6"), Str(L"eth1")}));
+}
+
 // The rule that ends every TZif file, as Windows states a zone.
 TEST(TimeZones, PosixRulesAsWindowsStatesThem) {
   struct Case {
@@ -1801,7 +1895,9 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
                                        L"Win32_PhysicalMemory", L"Win32_VideoController", L"Win32_DiskDrive",
                                        L"Win32_LogicalDisk",    L"Win32_Volume",          L"Win32_BIOS",
                                        L"Win32_BaseBoard",      L"Win32_ComputerSystemProduct",
-                                       L"Win32_SystemEnclosure", L"Win32_PageFileUsage",  L"Win32_TimeZone"};
+                                       L"Win32_SystemEnclosure", L"Win32_PageFileUsage",  L"Win32_TimeZone",
+                                       L"Win32_NetworkAdapter", L"Win32_NetworkAdapterConfiguration",
+                                       L"Win32_IP4RouteTable"};
   EXPECT_EQ(names, want);
 }
 

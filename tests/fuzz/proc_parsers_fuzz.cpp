@@ -13,6 +13,7 @@
 #include "platform/linux/wmi/cpu_packages.h"
 #include "platform/linux/wmi/disk_drive_class.h"
 #include "platform/linux/wmi/machine_kind.h"
+#include "platform/linux/wmi/network_classes.h"
 #include "platform/linux/wmi/dmi_id.h"
 #include "platform/linux/wmi/operating_system_class.h"
 #include "platform/linux/wmi/page_file_class.h"
@@ -75,6 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DescribeMachine(text);
   DiskInterfaceType(text);
   for (const SwapArea& area : ParseSwaps(text)) Require(area.name.size() <= text.size());
+  for (const RouteEntry& route : ParseRoutes(text)) {
+    for (const std::string& address : {route.destination, route.gateway, route.mask}) {
+      Require(address.size() >= 7 && address.size() <= 15);
+    }
+  }
+  if (const std::optional<std::string> mac = WindowsMacAddress(text)) Require(mac->size() == 17);
   for (const std::optional<ZoneRule>& rule : {ParsePosixTz(text), ZoneRuleOfTzif(text)}) {
     if (!rule) continue;
     // Windows's ranges: biases within a week, days it can state.

@@ -23,6 +23,9 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_SystemEnclosure", MakeSystemEnclosureSource(root));
   sources.emplace(L"Win32_PageFileUsage", MakePageFileUsageSource(root));
   sources.emplace(L"Win32_TimeZone", MakeTimeZoneSource(root));
+  sources.emplace(L"Win32_NetworkAdapter", MakeNetworkAdapterSource(root, calls));
+  sources.emplace(L"Win32_NetworkAdapterConfiguration", MakeNetworkAdapterConfigurationSource(root, calls));
+  sources.emplace(L"Win32_IP4RouteTable", MakeIp4RouteTableSource(root));
   return sources;
 }
 

@@ -28,6 +28,13 @@ std::unique_ptr<InstanceSource> MakeComputerSystemProductSource(std::filesystem:
 std::unique_ptr<InstanceSource> MakeSystemEnclosureSource(std::filesystem::path root);
 // The swap areas of /proc/swaps.
 std::unique_ptr<InstanceSource> MakePageFileUsageSource(std::filesystem::path root);
+// The interfaces of /sys/class/net but the loopback, in the order of their
+// indexes, and the routes of /proc/net/route.
+std::unique_ptr<InstanceSource> MakeNetworkAdapterSource(std::filesystem::path root,
+                                                         std::shared_ptr<const SystemCalls> calls);
+std::unique_ptr<InstanceSource> MakeNetworkAdapterConfigurationSource(std::filesystem::path root,
+                                                                      std::shared_ptr<const SystemCalls> calls);
+std::unique_ptr<InstanceSource> MakeIp4RouteTableSource(std::filesystem::path root);
 // The rule of /etc/localtime; no instance when it has none Windows can state.
 std::unique_ptr<InstanceSource> MakeTimeZoneSource(std::filesystem::path root);
 // Always one instance, as on Windows.

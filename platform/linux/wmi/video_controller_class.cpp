@@ -17,26 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::optional<std::string> ReadPciIds(const fs::path& root) {
-  for (const char* path : {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids", "/usr/share/pci.ids"}) {
-    if (std::optional<std::string> text = ReadFileText(UnderRoot(root, path), 64u << 20)) return text;
-  }
-  return std::nullopt;
-}
-
-std::optional<PciIdentity> ReadPciIdentity(const fs::path& device) {
-  const std::optional<std::uint64_t> vendor = ReadNumber(device / "vendor");
-  const std::optional<std::uint64_t> id = ReadNumber(device / "device");
-  if (!vendor || !id || *vendor > 0xFFFF || *id > 0xFFFF) return std::nullopt;
-  PciIdentity identity;
-  identity.vendor = static_cast<std::uint16_t>(*vendor);
-  identity.device = static_cast<std::uint16_t>(*id);
-  identity.subsystemVendor = static_cast<std::uint16_t>(ReadNumber(device / "subsystem_vendor").value_or(0));
-  identity.subsystemDevice = static_cast<std::uint16_t>(ReadNumber(device / "subsystem_device").value_or(0));
-  identity.revision = static_cast<std::uint8_t>(ReadNumber(device / "revision").value_or(0));
-  return identity;
-}
-
 // What Windows gives for a GPU whose memory does not fit the 32-bit
 // property: 4095 MB, whatever the card has.
 constexpr std::uint64_t kLargestAdapterRam = 4293918720;
@@ -128,6 +108,26 @@ std::string ModeDescription(const DisplayMode& mode) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadPciIds(const fs::path& root) {
+  for (const char* path : {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids", "/usr/share/pci.ids"}) {
+    if (std::optional<std::string> text = ReadFileText(UnderRoot(root, path), 64u << 20)) return text;
+  }
+  return std::nullopt;
+}
+
+std::optional<PciIdentity> ReadPciIdentity(const fs::path& device) {
+  const std::optional<std::uint64_t> vendor = ReadNumber(device / "vendor");
+  const std::optional<std::uint64_t> id = ReadNumber(device / "device");
+  if (!vendor || !id || *vendor > 0xFFFF || *id > 0xFFFF) return std::nullopt;
+  PciIdentity identity;
+  identity.vendor = static_cast<std::uint16_t>(*vendor);
+  identity.device = static_cast<std::uint16_t>(*id);
+  identity.subsystemVendor = static_cast<std::uint16_t>(ReadNumber(device / "subsystem_vendor").value_or(0));
+  identity.subsystemDevice = static_cast<std::uint16_t>(ReadNumber(device / "subsystem_device").value_or(0));
+  identity.revision = static_cast<std::uint8_t>(ReadNumber(device / "revision").value_or(0));
+  return identity;
+}
 
 std::string WindowsAdapterName(const PciIdentity& id, const PciNames& names) {
   const Brand* brand = BrandOf(id.vendor);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/linux/wmi/pci_ids.h"
@@ -21,6 +22,12 @@ struct PciIdentity {
   std::uint16_t subsystemDevice = 0;
   std::uint8_t revision = 0;
 };
+
+// The PCI id list where pciutils or hwdata put it below the root.
+std::optional<std::string> ReadPciIds(const std::filesystem::path& root);
+
+// The ids of a PCI device folder of sysfs; nullopt when it has none.
+std::optional<PciIdentity> ReadPciIdentity(const std::filesystem::path& device);
 
 // "PCI\VEN_10DE&DEV_2504&SUBSYS_397D1462&REV_A1\0000:01:00.0": the hardware
 // id that Windows forms, and after it the PCI address in place of Windows's
