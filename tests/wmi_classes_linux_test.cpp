@@ -1713,6 +1713,87 @@ TEST(LinuxClasses, NetworkAdaptersConfigurationsAndRoutes) {
             (std::vector<WmiValue>{Str(L"enp0s31f6"), Str(L"eth1")}));
 }
 
+// PCI and USB devices as sysfs lists them, with Windows's ids, setup
+// classes and state; the audio ones are the sound devices.
+TEST(LinuxClasses, PlugAndPlayDevicesAndSoundDevices) {
+  Tree tree;
+  const auto pci = [&](const std::string& address, const std::string& code, const std::string& vendor,
+                       const std::string& device, const std::string& driver) {
+    const std::string dir = "sys/devices/pci0000:00/" + address;
+    tree.Write(dir + "/class", code + "\n");
+    tree.Write(dir + "/vendor", vendor + "\n");
+    tree.Write(dir + "/device", device + "\n");
+    tree.Write(dir + "/subsystem_vendor", "0x1028\n");
+    tree.Write(dir + "/subsystem_device", "0x0a9f\n");
+    tree.Write(dir + "/revision", "0x11\n");
+    if (!driver.empty()) tree.Link(dir + "/driver", "../../../bus/pci/drivers/" + driver);
+    tree.Link("sys/bus/pci/devices/" + address, "../../../devices/pci0000:00/" + address);
+  };
+  pci("0000:00:14.0", "0x0c0330", "0x8086", "0x7ae0", "xhci_hcd");
+  pci("0000:00:1f.3", "0x040300", "0x8086", "0x7ad0", "snd_hda_intel");
+  pci("0000:01:00.0", "0x010802", "0x144d", "0xa80a", "nvme");
+  pci("0000:00:12.0", "0x118000", "0x8086", "0x7af8", "");
+  const auto usb = [&](const std::string& name, const std::string& vendor, const std::string& product,
+                       const std::string& deviceClass, const std::string& interfaceClass) {
+    const std::string dir = "sys/devices/pci0000:00/0000:00:14.0/usb1/" + name;
+    tree.Write(dir + "/idVendor", vendor + "\n");
+    tree.Write(dir + "/idProduct", product + "\n");
+    tree.Write(dir + "/bDeviceClass", deviceClass + "\n");
+    tree.Write(dir + "/" + name + ":1.0/bInterfaceClass", interfaceClass + "\n");
+    tree.Link(dir + "/driver", "../../../../../bus/usb/drivers/usb");
+    tree.Link("sys/bus/usb/devices/" + name, "../../../devices/pci0000:00/0000:00:14.0/usb1/" + name);
+    tree.Link("sys/bus/usb/devices/" + name + ":1.0",
+              "../../../devices/pci0000:00/0000:00:14.0/usb1/" + name + "/" + name + ":1.0");
+    return dir;
+  };
+  const std::string receiver = usb("1-2", "046d", "c52b", "00", "03");
+  tree.Write(receiver + "/product", "USB Receiver\n");
+  tree.Write(receiver + "/manufacturer", "Logitech\n");
+  const std::string headset = usb("1-10", "0b0e", "2e56", "00", "01");
+  tree.Write(headset + "/product", "Jabra Evolve2 65\n");
+  tree.Write(headset + "/serial", "A0B1C2\n");
+  tree.Write("usr/share/misc/pci.ids",
+             "144d  Samsung Electronics Co Ltd\n\ta80a  NVMe SSD Controller PM9A1/PM9A3/980PRO\n"
+             "8086  Intel Corporation\n\t7ad0  Alder Lake-S HD Audio Controller\n"
+             "\t7ae0  Alder Lake-S PCH USB 3.2 Gen 2x2 XHCI Controller\n");
+  const auto calls = std::make_shared<FakeCalls>();
+
+  const std::vector<Instance> devices = InstancesOf(L"Win32_PnPEntity", tree.Root(), calls);
+  ASSERT_EQ(devices.size(), 6u);
+  struct Want {
+    const wchar_t* id;
+    const wchar_t* name;
+    WmiValue pnpClass;
+    const wchar_t* status;
+  };
+  const Want wants[] = {
+      {L"PCI\\VEN_8086&DEV_7AF8&SUBSYS_0A9F1028&REV_11\\0000:00:12.0", L"Intel Corporation Device 7af8", kNull,
+       L"Error"},
+      {L"PCI\\VEN_8086&DEV_7AE0&SUBSYS_0A9F1028&REV_11\\0000:00:14.0",
+       L"Intel Corporation Alder Lake-S PCH USB 3.2 Gen 2x2 XHCI Controller", Str(L"USB"), L"OK"},
+      {L"PCI\\VEN_8086&DEV_7AD0&SUBSYS_0A9F1028&REV_11\\0000:00:1f.3", L"Intel Corporation Alder Lake-S HD Audio Controller",
+       Str(L"MEDIA"), L"OK"},
+      {L"PCI\\VEN_144D&DEV_A80A&SUBSYS_0A9F1028&REV_11\\0000:01:00.0",
+       L"Samsung Electronics Co Ltd NVMe SSD Controller PM9A1/PM9A3/980PRO", Str(L"SCSIAdapter"), L"OK"},
+      {L"USB\\VID_046D&PID_C52B\\1-2", L"USB Receiver", Str(L"HIDClass"), L"OK"},
+      {L"USB\\VID_0B0E&PID_2E56\\A0B1C2", L"Jabra Evolve2 65", Str(L"MEDIA"), L"OK"},
+  };
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(Get(devices[i], L"DeviceID"), Str(wants[i].id)) << i;
+    EXPECT_EQ(Get(devices[i], L"Name"), Str(wants[i].name)) << i;
+    EXPECT_EQ(Get(devices[i], L"PNPClass"), wants[i].pnpClass) << i;
+    EXPECT_EQ(Get(devices[i], L"Status"), Str(wants[i].status)) << i;
+  }
+  EXPECT_EQ(Get(devices[0], L"ConfigManagerErrorCode"), Int(28)) << "no driver";
+  EXPECT_EQ(Get(devices[4], L"Manufacturer"), Str(L"Logitech"));
+  EXPECT_EQ(Get(devices[3], L"Service"), Str(L"nvme"));
+
+  const std::vector<Instance> sound = InstancesOf(L"Win32_SoundDevice", tree.Root(), calls);
+  ASSERT_EQ(sound.size(), 2u);
+  EXPECT_EQ(Get(sound[0], L"Name"), Str(L"Intel Corporation Alder Lake-S HD Audio Controller"));
+  EXPECT_EQ(Get(sound[1], L"ProductName"), Str(L"Jabra Evolve2 65"));
+}
+
 // The rule that ends every TZif file, as Windows states a zone.
 TEST(TimeZones, PosixRulesAsWindowsStatesThem) {
   struct Case {
@@ -1897,7 +1978,7 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
                                        L"Win32_BaseBoard",      L"Win32_ComputerSystemProduct",
                                        L"Win32_SystemEnclosure", L"Win32_PageFileUsage",  L"Win32_TimeZone",
                                        L"Win32_NetworkAdapter", L"Win32_NetworkAdapterConfiguration",
-                                       L"Win32_IP4RouteTable"};
+                                       L"Win32_IP4RouteTable",  L"Win32_PnPEntity",      L"Win32_SoundDevice"};
   EXPECT_EQ(names, want);
 }
 

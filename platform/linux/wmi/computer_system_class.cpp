@@ -70,7 +70,8 @@ std::vector<Instance> ComputerSystemSource::Instances() const {
   return {instance.Take()};
 }
 
-std::unique_ptr<InstanceSource> MakeComputerSystemSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls) {
+std::unique_ptr<InstanceSource> MakeComputerSystemSource(std::filesystem::path root,
+                                                         std::shared_ptr<const SystemCalls> calls) {
   return std::make_unique<ComputerSystemSource>(std::move(root), std::move(calls));
 }
 

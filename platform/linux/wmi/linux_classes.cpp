@@ -26,6 +26,8 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_NetworkAdapter", MakeNetworkAdapterSource(root, calls));
   sources.emplace(L"Win32_NetworkAdapterConfiguration", MakeNetworkAdapterConfigurationSource(root, calls));
   sources.emplace(L"Win32_IP4RouteTable", MakeIp4RouteTableSource(root));
+  sources.emplace(L"Win32_PnPEntity", MakePnpEntitySource(root));
+  sources.emplace(L"Win32_SoundDevice", MakeSoundDeviceSource(root));
   return sources;
 }
 

@@ -35,6 +35,9 @@ std::unique_ptr<InstanceSource> MakeNetworkAdapterSource(std::filesystem::path r
 std::unique_ptr<InstanceSource> MakeNetworkAdapterConfigurationSource(std::filesystem::path root,
                                                                       std::shared_ptr<const SystemCalls> calls);
 std::unique_ptr<InstanceSource> MakeIp4RouteTableSource(std::filesystem::path root);
+// The PCI and USB devices, and of them those of the audio classes.
+std::unique_ptr<InstanceSource> MakePnpEntitySource(std::filesystem::path root);
+std::unique_ptr<InstanceSource> MakeSoundDeviceSource(std::filesystem::path root);
 // The rule of /etc/localtime; no instance when it has none Windows can state.
 std::unique_ptr<InstanceSource> MakeTimeZoneSource(std::filesystem::path root);
 // Always one instance, as on Windows.

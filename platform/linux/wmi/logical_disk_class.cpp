@@ -83,7 +83,8 @@ std::vector<Instance> LogicalDiskSource::Read(bool withSpace) const {
   return instances;
 }
 
-std::unique_ptr<InstanceSource> MakeLogicalDiskSource(std::filesystem::path root, std::shared_ptr<const VolumeSpaces> spaces) {
+std::unique_ptr<InstanceSource> MakeLogicalDiskSource(std::filesystem::path root,
+                                                      std::shared_ptr<const VolumeSpaces> spaces) {
   return std::make_unique<LogicalDiskSource>(std::move(root), std::move(spaces));
 }
 

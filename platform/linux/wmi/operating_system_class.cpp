@@ -138,7 +138,8 @@ std::vector<Instance> OperatingSystemSource::Instances() const {
   return {instance.Take()};
 }
 
-std::unique_ptr<InstanceSource> MakeOperatingSystemSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls) {
+std::unique_ptr<InstanceSource> MakeOperatingSystemSource(std::filesystem::path root,
+                                                          std::shared_ptr<const SystemCalls> calls) {
   return std::make_unique<OperatingSystemSource>(std::move(root), std::move(calls));
 }
 

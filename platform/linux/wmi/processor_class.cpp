@@ -324,7 +324,8 @@ std::vector<Instance> ProcessorSource::Instances() const {
   return instances;
 }
 
-std::unique_ptr<InstanceSource> MakeProcessorSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls) {
+std::unique_ptr<InstanceSource> MakeProcessorSource(std::filesystem::path root,
+                                                    std::shared_ptr<const SystemCalls> calls) {
   return std::make_unique<ProcessorSource>(std::move(root), std::move(calls));
 }
 

@@ -244,7 +244,8 @@ std::vector<Instance> VideoControllerSource::Instances() const {
   return instances;
 }
 
-std::unique_ptr<InstanceSource> MakeVideoControllerSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls) {
+std::unique_ptr<InstanceSource> MakeVideoControllerSource(std::filesystem::path root,
+                                                          std::shared_ptr<const SystemCalls> calls) {
   return std::make_unique<VideoControllerSource>(std::move(root), std::move(calls));
 }
 

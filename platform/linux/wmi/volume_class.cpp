@@ -68,7 +68,8 @@ std::vector<Instance> VolumeSource::Read(bool withSpace) const {
   return instances;
 }
 
-std::unique_ptr<InstanceSource> MakeVolumeSource(std::filesystem::path root, std::shared_ptr<const VolumeSpaces> spaces) {
+std::unique_ptr<InstanceSource> MakeVolumeSource(std::filesystem::path root,
+                                                 std::shared_ptr<const VolumeSpaces> spaces) {
   return std::make_unique<VolumeSource>(std::move(root), std::move(spaces));
 }
 
