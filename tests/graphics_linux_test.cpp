@@ -23,6 +23,7 @@
 #include "platform/linux/display_linux.h"
 #include "platform/linux/drm_monitors.h"
 #include "platform/linux/edid.h"
+#include "fakes/make_edid.h"
 #include "platform/linux/meminfo.h"
 #include "platform/linux/memory_linux.h"
 #include "platform/linux/opencl_linux.h"
@@ -42,6 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 using namespace platform::linux_backend;
+using fakes::MakeEdid;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -155,33 +157,6 @@ TEST(LinuxSecurity, AdministratorMeansEffectiveUserRoot) {
   EXPECT_EQ(LinuxSecurity().IsUserAdministrator(), *effective == 0);
 }
 
-// An EDID base block: header, a detailed timing in the first slot whose
-// fourth byte happens to equal the product name tag, then three display
-// descriptors, and the checksum.
-std::vector<std::uint8_t> MakeEdid(const std::vector<std::pair<std::uint8_t, std::string>>& descriptors) {
-  // Made at its full size and then filled: growing a short vector trips a
-  // false bounds warning of GCC 12 at -O3.
-  std::vector<std::uint8_t> edid(128, 0);
-  const std::array<std::uint8_t, 12> start = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0xAC, 0x34, 0x12};
-  std::copy(start.begin(), start.end(), edid.begin());
-  edid[18] = 1;
-  edid[19] = 4;
-  const std::array<std::uint8_t, 4> timing = {0x02, 0x3A, 0x80, 0xFC};
-  std::copy(timing.begin(), timing.end(), edid.begin() + 54);
-  std::size_t offset = 72;
-  for (const auto& [tag, text] : descriptors) {
-    edid[offset + 3] = tag;
-    std::string padded = text;
-    padded.resize(13, ' ');
-    std::copy(padded.begin(), padded.end(), edid.begin() + static_cast<std::ptrdiff_t>(offset) + 5);
-    offset += 18;
-  }
-  unsigned sum = 0;
-  for (std::size_t i = 0; i < 127; ++i) sum += edid[i];
-  edid[127] = static_cast<std::uint8_t>(256 - sum % 256);
-  return edid;
-}
-
 TEST(MonitorNameFromEdid, ReadsTheProductNameDescriptor) {
   const std::vector<std::uint8_t> named = MakeEdid({{0xFF, "CFV9N99T0WXL\n"}, {0xFC, "DELL U2719D\n"}});
   std::vector<std::uint8_t> badHeader = named;
@@ -244,6 +219,22 @@ class DrmTree {
  private:
   fakes::TempDir dir_{"veloinspect-drm"};
 };
+
+// The maker's letters and the product code, as Windows forms a monitor's
+// hardware id; nothing of a block that is no EDID.
+TEST(MonitorHardwareId, MakerLettersAndProductCode) {
+  std::vector<std::uint8_t> edid = MakeEdid({{0xFC, "DELL U2719D\n"}});
+  EXPECT_EQ(MonitorHardwareId(edid), "DEL1234");
+  edid[8] = 0x4C;  // "SAM": 10011 00001 01101
+  edid[9] = 0x2D;
+  edid[10] = 0x0E;
+  edid[11] = 0x71;
+  edid[127] = static_cast<std::uint8_t>(edid[127] + (0x10 + 0xAC + 0x34 + 0x12) - (0x4C + 0x2D + 0x0E + 0x71));
+  EXPECT_EQ(MonitorHardwareId(edid), "SAM710E");
+  edid[9] = 0x20;  // a letter 0
+  EXPECT_EQ(MonitorHardwareId(edid), "") << "the checksum no longer holds";
+  EXPECT_EQ(MonitorHardwareId(std::vector<std::uint8_t>(127, 0)), "");
+}
 
 TEST(DrmMonitorNames, TheConnectedConnectorsInTheirOrderWithTheirEdidNames) {
   DrmTree tree;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/make_edid.h"
 #include "fakes/temp_dir.h"
 #include "base/text.h"
 #include "base/utf.h"
@@ -1164,6 +1165,23 @@ TEST_F(Workstation, VideoControllersAsWindowsNamesAndCountsThem) {
   EXPECT_EQ(Get(bare[1], L"AdapterRAM"), kNull);
 }
 
+// The monitors the connectors see: the connected HDMI one, its hardware id
+// from its EDID, the desktop's size for it as the primary.
+TEST_F(Workstation, DesktopMonitorsFromTheConnectedConnectors) {
+  const std::vector<std::uint8_t> edid = fakes::MakeEdid({{0xFC, "DELL U2719D\n"}});
+  Files().Write("sys/bus/pci/devices/0000:01:00.0/drm/card1/card1-HDMI-A-1/edid",
+                std::string(edid.begin(), edid.end()));
+  Files().Write("sys/bus/pci/devices/0000:00:02.0/drm/card0/card0-DP-1/status", "connected\n");
+  const std::vector<Instance> monitors = Query(L"Win32_DesktopMonitor");
+  ASSERT_EQ(monitors.size(), 2u) << "the integrated GPU's first, by its address";
+  EXPECT_EQ(Get(monitors[0], L"DeviceID"), Str(L"DesktopMonitor1"));
+  EXPECT_EQ(Get(monitors[0], L"PNPDeviceID"), kNull) << "a monitor that sent no EDID";
+  EXPECT_EQ(Get(monitors[0], L"ScreenWidth"), Int(3840));
+  EXPECT_EQ(Get(monitors[1], L"PNPDeviceID"), Str(L"DISPLAY\\DEL1234\\card1-HDMI-A-1"));
+  EXPECT_EQ(Get(monitors[1], L"Name"), Str(L"Generic PnP Monitor"));
+  EXPECT_EQ(Get(monitors[1], L"ScreenHeight"), kNull) << "only the primary's size is known";
+}
+
 TEST_F(Workstation, FirmwareTablesGiveBiosBoardAndMemorySlots) {
   const std::vector<Instance> bios = Query(L"Win32_BIOS");
   ASSERT_EQ(bios.size(), 1u);
@@ -1978,7 +1996,8 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
                                        L"Win32_BaseBoard",      L"Win32_ComputerSystemProduct",
                                        L"Win32_SystemEnclosure", L"Win32_PageFileUsage",  L"Win32_TimeZone",
                                        L"Win32_NetworkAdapter", L"Win32_NetworkAdapterConfiguration",
-                                       L"Win32_IP4RouteTable",  L"Win32_PnPEntity",      L"Win32_SoundDevice"};
+                                       L"Win32_IP4RouteTable",  L"Win32_PnPEntity",      L"Win32_SoundDevice",
+                                       L"Win32_DesktopMonitor"};
   EXPECT_EQ(names, want);
 }
 

@@ -24,10 +24,10 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 
 }  // namespace
 
-std::optional<std::vector<std::wstring>> DrmMonitorNames(const fs::path& root) {
+std::optional<std::vector<DrmMonitor>> DrmMonitors(const fs::path& root) {
   const fs::path devices = wmi::UnderRoot(root, "/sys/bus/pci/devices");
   bool anyConnector = false;
-  std::vector<std::wstring> names;
+  std::vector<DrmMonitor> monitors;
   for (const std::string& address : ListNames(devices)) {
     const fs::path device = devices / address;
     if (!wmi::IsDisplayAdapter(device)) continue;
@@ -38,13 +38,22 @@ std::optional<std::vector<std::wstring>> DrmMonitorNames(const fs::path& root) {
         if (connector.rfind(card + "-", 0) != 0) continue;
         anyConnector = true;
         if (ReadValue(drm / card / connector / "status") != "connected") continue;
-        const std::string edid = ReadFileText(drm / card / connector / "edid", 32768).value_or("");
-        names.push_back(MonitorNameFromEdid(
-            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(edid.data()), edid.size())));
+        monitors.push_back({connector, ReadFileText(drm / card / connector / "edid", 32768).value_or("")});
       }
     }
   }
   if (!anyConnector) return std::nullopt;
+  return monitors;
+}
+
+std::optional<std::vector<std::wstring>> DrmMonitorNames(const fs::path& root) {
+  const std::optional<std::vector<DrmMonitor>> monitors = DrmMonitors(root);
+  if (!monitors) return std::nullopt;
+  std::vector<std::wstring> names;
+  for (const DrmMonitor& monitor : *monitors) {
+    names.push_back(MonitorNameFromEdid(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(monitor.edid.data()), monitor.edid.size())));
+  }
   return names;
 }
 

@@ -13,6 +13,17 @@
 
 namespace platform::linux_backend {
 
+// A connected monitor: its connector ("card1-DP-2") and the EDID it sent.
+struct DrmMonitor {
+  std::string connector;
+  std::string edid;
+};
+
+// The connected monitors in the order of the adapters' addresses, their
+// cards and their connectors; nothing when the machine has no DRM connector
+// at all.
+std::optional<std::vector<DrmMonitor>> DrmMonitors(const std::filesystem::path& root);
+
 // The names of the connected monitors, from /sys/bus/pci/devices/*/drm/
 // card*/card*-*/ below `root` ("/" for this machine): in the order of the
 // adapters' addresses, their cards and their connectors; an empty name for

@@ -52,4 +52,23 @@ std::wstring MonitorNameFromEdid(std::span<const std::uint8_t> edid) {
   return {};
 }
 
+std::string MonitorHardwareId(std::span<const std::uint8_t> edid) {
+  if (edid.size() < kBlockSize) return {};
+  const std::span<const std::uint8_t> block = edid.first(kBlockSize);
+  if (!std::equal(kHeader.begin(), kHeader.end(), block.begin()) || !ChecksumHolds(block)) return {};
+  // Three letters of five bits each, 1 for A, big-endian in bytes 8 and 9.
+  const unsigned maker = static_cast<unsigned>(block[8]) << 8 | block[9];
+  std::string id;
+  for (const int shift : {10, 5, 0}) {
+    const unsigned letter = maker >> shift & 0x1F;
+    if (letter < 1 || letter > 26) return {};
+    id += static_cast<char>('A' + letter - 1);
+  }
+  // The product code, little-endian in bytes 10 and 11.
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const unsigned product = static_cast<unsigned>(block[11]) << 8 | block[10];
+  for (const int shift : {12, 8, 4, 0}) id += kHex[product >> shift & 0xF];
+  return id;
+}
+
 }  // namespace platform::linux_backend

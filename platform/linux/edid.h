@@ -15,4 +15,9 @@ namespace platform::linux_backend {
 // product, or the name holds a character outside printable ASCII.
 std::wstring MonitorNameFromEdid(std::span<const std::uint8_t> edid);
 
+// The monitor's id as Windows forms its hardware id: the maker's three
+// letters and the product code in four hexadecimal digits ("DEL4085").
+// Empty when the base block is missing or wrong, or the maker is no letters.
+std::string MonitorHardwareId(std::span<const std::uint8_t> edid);
+
 }  // namespace platform::linux_backend

@@ -28,6 +28,7 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_IP4RouteTable", MakeIp4RouteTableSource(root));
   sources.emplace(L"Win32_PnPEntity", MakePnpEntitySource(root));
   sources.emplace(L"Win32_SoundDevice", MakeSoundDeviceSource(root));
+  sources.emplace(L"Win32_DesktopMonitor", MakeDesktopMonitorSource(root, calls));
   return sources;
 }
 
