@@ -65,6 +65,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/wmi/network_classes.cpp
   platform/linux/wmi/pnp_classes.cpp
   platform/linux/wmi/desktop_monitor_class.cpp
+  platform/linux/wmi/process_class.cpp
   platform/linux/wmi/linux_classes.cpp
   platform/linux/wmi/wql_lexer.cpp
   platform/linux/wmi/wql_parser.cpp

@@ -26,6 +26,7 @@
 #include "platform/linux/wmi/mounted_volumes.h"
 #include "platform/linux/wmi/operating_system_class.h"
 #include "platform/linux/wmi/page_file_class.h"
+#include "platform/linux/wmi/process_class.h"
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
@@ -1812,6 +1813,47 @@ TEST(LinuxClasses, PlugAndPlayDevicesAndSoundDevices) {
   EXPECT_EQ(Get(sound[1], L"ProductName"), Str(L"Jabra Evolve2 65"));
 }
 
+// Processes as /proc gives them: a name with blanks and parentheses, the
+// program's path where its link may be read, the command line's arguments,
+// memory in bytes and processor time in 100 ns.
+TEST(LinuxClasses, ProcessesOfProc) {
+  Tree tree;
+  tree.Write("proc/stat", "cpu  1 2 3 4\nbtime 1700000000\n");
+  tree.Write("proc/4242/stat",
+             "4242 (Velotrace (x) 2024) S 1 4242 4242 0 -1 4194560 9 0 0 0 250 50 0 0 20 0 12 0 360000 "
+             "2147483648 51200 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 3 0 0 0 0 0\n");
+  tree.Write("proc/4242/cmdline", std::string("/opt/velotrace/bin/velotrace\0--open\0part 7.vtp\0", 48));
+  tree.Link("proc/4242/exe", "/opt/velotrace/bin/velotrace");
+  tree.Write("proc/17/stat", "17 (kworker/0:1-events) I 2 0 0 0 -1 69238880 0 0 0 0 0 3 0 0 20 0 1 0 5 0 0 "
+                             "18446744073709551615 0 0 0 0 0 0 0 2147483647 0 0 0 0 17 0 0 0 0 0 0\n");
+  tree.Write("proc/17/cmdline", "");
+  tree.Write("proc/99/stat", "99 (gone");
+  tree.Write("proc/self/stat", "not a process\n");
+  const auto calls = std::make_shared<FakeCalls>();
+  calls->offsetMinutes = 60;
+  const std::vector<Instance> processes = InstancesOf(L"Win32_Process", tree.Root(), calls);
+  ASSERT_EQ(processes.size(), 2u) << "in the order of their ids; a torn file is no process";
+  EXPECT_EQ(Get(processes[0], L"ProcessId"), Int(17));
+  EXPECT_EQ(Get(processes[0], L"Name"), Str(L"kworker/0:1-events")) << "no program file: the kernel's name";
+  EXPECT_EQ(Get(processes[0], L"CommandLine"), kNull);
+  EXPECT_EQ(Get(processes[0], L"ExecutablePath"), kNull);
+  const Instance& velotrace = processes[1];
+  EXPECT_EQ(Get(velotrace, L"Handle"), Str(L"4242"));
+  EXPECT_EQ(Get(velotrace, L"Name"), Str(L"velotrace"));
+  EXPECT_EQ(Get(velotrace, L"ExecutablePath"), Str(L"/opt/velotrace/bin/velotrace"));
+  EXPECT_EQ(Get(velotrace, L"CommandLine"), Str(L"/opt/velotrace/bin/velotrace --open part 7.vtp"));
+  EXPECT_EQ(Get(velotrace, L"ParentProcessId"), Int(1));
+  EXPECT_EQ(Get(velotrace, L"ThreadCount"), Int(12));
+  EXPECT_EQ(Get(velotrace, L"WorkingSetSize"), Str(L"209715200")) << "51200 pages of 4 KB";
+  EXPECT_EQ(Get(velotrace, L"VirtualSize"), Str(L"2147483648"));
+  EXPECT_EQ(Get(velotrace, L"UserModeTime"), Str(L"25000000")) << "250 ticks of 10 ms";
+  EXPECT_EQ(Get(velotrace, L"KernelModeTime"), Str(L"5000000"));
+  EXPECT_EQ(Get(velotrace, L"CreationDate"), Str(L"20231115001320.000000+060")) << "an hour after boot, in local time";
+  const ProcStat named = *ParseProcStat("7 (a) b) R 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\n");
+  EXPECT_EQ(named.comm, "a) b");
+  EXPECT_EQ(named.startTicks, 19u);
+}
+
 // The rule that ends every TZif file, as Windows states a zone.
 TEST(TimeZones, PosixRulesAsWindowsStatesThem) {
   struct Case {
@@ -1997,7 +2039,7 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
                                        L"Win32_SystemEnclosure", L"Win32_PageFileUsage",  L"Win32_TimeZone",
                                        L"Win32_NetworkAdapter", L"Win32_NetworkAdapterConfiguration",
                                        L"Win32_IP4RouteTable",  L"Win32_PnPEntity",      L"Win32_SoundDevice",
-                                       L"Win32_DesktopMonitor"};
+                                       L"Win32_DesktopMonitor", L"Win32_Process"};
   EXPECT_EQ(names, want);
 }
 

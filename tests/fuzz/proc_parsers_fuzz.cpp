@@ -18,6 +18,7 @@
 #include "platform/linux/wmi/operating_system_class.h"
 #include "platform/linux/wmi/page_file_class.h"
 #include "platform/linux/wmi/pci_ids.h"
+#include "platform/linux/wmi/process_class.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
 #include "platform/linux/wmi/system_calls.h"
@@ -82,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (const std::optional<std::string> mac = WindowsMacAddress(text)) Require(mac->size() == 17);
+  if (const std::optional<ProcStat> stat = ParseProcStat(text)) Require(stat->comm.size() < text.size());
   for (const std::optional<ZoneRule>& rule : {ParsePosixTz(text), ZoneRuleOfTzif(text)}) {
     if (!rule) continue;
     // Windows's ranges: biases within a week, days it can state.

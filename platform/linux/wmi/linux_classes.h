@@ -35,6 +35,9 @@ std::unique_ptr<InstanceSource> MakeNetworkAdapterSource(std::filesystem::path r
 std::unique_ptr<InstanceSource> MakeNetworkAdapterConfigurationSource(std::filesystem::path root,
                                                                       std::shared_ptr<const SystemCalls> calls);
 std::unique_ptr<InstanceSource> MakeIp4RouteTableSource(std::filesystem::path root);
+// The processes of /proc.
+std::unique_ptr<InstanceSource> MakeProcessSource(std::filesystem::path root,
+                                                  std::shared_ptr<const SystemCalls> calls);
 // The monitors the DRM connectors see connected.
 std::unique_ptr<InstanceSource> MakeDesktopMonitorSource(std::filesystem::path root,
                                                          std::shared_ptr<const SystemCalls> calls);

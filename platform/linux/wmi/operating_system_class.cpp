@@ -40,14 +40,14 @@ std::optional<std::uint64_t> CountProcesses(const fs::path& root) {
   return count;
 }
 
+}  // namespace
+
 std::optional<std::string> LocalCimTime(const SystemCalls& calls, std::optional<std::int64_t> utcSeconds) {
   if (!utcSeconds) return std::nullopt;
   const std::optional<int> offset = calls.UtcOffsetMinutes(*utcSeconds);
   if (!offset) return std::nullopt;
   return FormatCimDateTime(*utcSeconds, *offset);
 }
-
-}  // namespace
 
 std::string OsCaption(const std::map<std::string, std::string>& osRelease) {
   if (const std::optional<std::string> pretty = Field(osRelease, "PRETTY_NAME")) return *pretty;

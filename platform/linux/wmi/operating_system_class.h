@@ -15,6 +15,10 @@
 
 namespace platform::linux_backend::wmi {
 
+// A moment as a CIM datetime in the machine's local time, with its offset
+// from UTC at that moment.
+std::optional<std::string> LocalCimTime(const SystemCalls& calls, std::optional<std::int64_t> utcSeconds);
+
 // The name of the distribution as Windows gives its own in Caption:
 // PRETTY_NAME, else NAME and VERSION, else NAME, else the "Linux" that
 // os-release prescribes when the file names nothing.
