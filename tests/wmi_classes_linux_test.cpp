@@ -1268,6 +1268,55 @@ TEST_F(Workstation, MemorySlotsFromUdevWithoutTheFirmwareTables) {
   EXPECT_EQ(Get(slots[1], L"SerialNumber"), kNull);
 }
 
+// The partitions of the disks in Windows's numbering, their kind from
+// udev's record of the table; Windows lists no Microsoft reserved partition.
+TEST_F(Workstation, DiskPartitionsAsWindowsNumbersThem) {
+  const auto partition = [&](const std::string& dir, const std::string& number, const std::string& start,
+                             const std::string& size, const std::string& device, const std::string& record) {
+    Files().Write(dir + "/partition", number + "\n");
+    Files().Write(dir + "/start", start + "\n");
+    Files().Write(dir + "/size", size + "\n");
+    Files().Write(dir + "/dev", device + "\n");
+    if (!record.empty()) Files().Write("run/udev/data/b" + device, record);
+  };
+  partition("sys/block/sda/sda1", "1", "2048", "1048576", "8:1",
+            "E:ID_PART_ENTRY_SCHEME=gpt\nE:ID_PART_ENTRY_TYPE=C12A7328-F81F-11D2-BA4B-00A0C93EC93B\n");
+  partition("sys/block/sda/sda2", "2", "1050624", "32768", "8:2",
+            "E:ID_PART_ENTRY_SCHEME=gpt\nE:ID_PART_ENTRY_TYPE=e3c9e316-0b5c-4db8-817d-f92df00215ae\n");
+  partition("sys/block/sda/sda3", "3", "1083392", "3905945600", "8:3",
+            "E:ID_PART_ENTRY_SCHEME=gpt\nE:ID_PART_ENTRY_TYPE=ebd0a0a2-b9e5-4433-87c0-68b6b72699c7\n");
+  partition("sys/block/sdb/sdb1", "1", "2048", "60435444", "8:17",
+            "E:ID_PART_ENTRY_SCHEME=dos\nE:ID_PART_ENTRY_TYPE=0x7\nE:ID_PART_ENTRY_FLAGS=0x80\n");
+  partition("sys/block/nvme0n1/nvme0n1p2", "2", "1050624", "998000000", "259:2", "");
+  partition("sys/block/nvme0n1/nvme0n1p1", "1", "2048", "1048576", "259:1",
+            "E:ID_PART_ENTRY_SCHEME=gpt\nE:ID_PART_ENTRY_TYPE=0fc63daf-8483-4772-8e79-3d69d8477de4\n");
+  const std::vector<Instance> partitions = Query(L"Win32_DiskPartition");
+  struct Want {
+    const wchar_t* id;
+    std::int64_t disk;
+    const wchar_t* size;
+    WmiValue type;
+    WmiValue boot;
+  };
+  const Want wants[] = {
+      {L"Disk #0, Partition #0", 0, L"536870912", Str(L"GPT: System"), WmiValue::Boolean(true)},
+      {L"Disk #0, Partition #1", 0, L"1999844147200", Str(L"GPT: Basic Data"), WmiValue::Boolean(false)},
+      {L"Disk #1, Partition #0", 1, L"30942947328", Str(L"Installable File System"), WmiValue::Boolean(true)},
+      {L"Disk #3, Partition #0", 3, L"536870912", Str(L"GPT: Unknown"), WmiValue::Boolean(false)},
+      {L"Disk #3, Partition #1", 3, L"510976000000", kNull, kNull},
+  };
+  ASSERT_EQ(partitions.size(), std::size(wants));
+  for (std::size_t i = 0; i < std::size(wants); ++i) {
+    EXPECT_EQ(Get(partitions[i], L"DeviceID"), Str(wants[i].id)) << i;
+    EXPECT_EQ(Get(partitions[i], L"DiskIndex"), Int(wants[i].disk)) << i;
+    EXPECT_EQ(Get(partitions[i], L"Size"), Str(wants[i].size)) << i;
+    EXPECT_EQ(Get(partitions[i], L"Type"), wants[i].type) << i;
+    EXPECT_EQ(Get(partitions[i], L"Bootable"), wants[i].boot) << i;
+  }
+  EXPECT_EQ(Get(partitions[1], L"StartingOffset"), Str(L"554696704"));
+  EXPECT_EQ(Get(partitions[2], L"PrimaryPartition"), WmiValue::Boolean(true));
+}
+
 TEST_F(Workstation, DiskDrivesInKernelOrderWithWindowsInterfaces) {
   const std::vector<Instance> disks = Query(L"Win32_DiskDrive");
   struct Want {
@@ -2039,7 +2088,7 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
                                        L"Win32_SystemEnclosure", L"Win32_PageFileUsage",  L"Win32_TimeZone",
                                        L"Win32_NetworkAdapter", L"Win32_NetworkAdapterConfiguration",
                                        L"Win32_IP4RouteTable",  L"Win32_PnPEntity",      L"Win32_SoundDevice",
-                                       L"Win32_DesktopMonitor", L"Win32_Process"};
+                                       L"Win32_DesktopMonitor", L"Win32_Process",       L"Win32_DiskPartition"};
   EXPECT_EQ(names, want);
 }
 

@@ -108,10 +108,7 @@ namespace {
 class DiskDriveSource final : public InstanceSource {
  public:
   explicit DiskDriveSource(std::filesystem::path root);
-  // Block devices without a "device" link (loop, zram, ram, device-mapper
-  // and software RAID) are no hardware and are left out, as are optical
-  // drives (Windows lists them as CD-ROM drives), the boot and RPMB areas
-  // of eMMC chips, hidden devices and devices of size 0 (empty readers).
+  // The disks of WindowsDisks, in its order.
   std::vector<Instance> Instances() const override;
 
  private:
@@ -122,17 +119,27 @@ class DiskDriveSource final : public InstanceSource {
 
 DiskDriveSource::DiskDriveSource(fs::path root) : root_(std::move(root)) {}
 
-std::vector<Instance> DiskDriveSource::Instances() const {
-  const fs::path block = UnderRoot(root_, "/sys/block");
+std::vector<std::string> WindowsDisks(const fs::path& root) {
+  const fs::path block = UnderRoot(root, "/sys/block");
   std::vector<std::string> names = ListNames(block);
   std::sort(names.begin(), names.end(), KernelNameLess);
-  std::vector<Instance> instances;
+  std::vector<std::string> disks;
   for (const std::string& name : names) {
-    const fs::path dir = block / name;
     // sysfs counts every block device's size in 512-byte sectors, whatever
     // the device's own sector size.
+    const std::optional<std::uint64_t> sectors = ReadNumber(block / name / "size");
+    if (!sectors || *sectors == 0 || *sectors > UINT64_MAX / 512 || !IsDisk(block / name, name)) continue;
+    disks.push_back(name);
+  }
+  return disks;
+}
+
+std::vector<Instance> DiskDriveSource::Instances() const {
+  const fs::path block = UnderRoot(root_, "/sys/block");
+  std::vector<Instance> instances;
+  for (const std::string& name : WindowsDisks(root_)) {
+    const fs::path dir = block / name;
     const std::optional<std::uint64_t> sectors = ReadNumber(dir / "size");
-    if (!sectors || *sectors == 0 || *sectors > UINT64_MAX / 512 || !IsDisk(dir, name)) continue;
     const std::wstring interfaceType = DiskInterfaceType(LinkTarget(dir).value_or(""));
     const bool removable = ReadValue(dir / "removable") == "1";
     const wchar_t* mediaType = removable                 ? L"Removable Media"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/linux/wmi/wmi_class.h"
@@ -31,5 +32,13 @@ struct DiskGeometry {
 // What Windows makes of a disk of this many bytes and this logical sector
 // size (0 for unknown, taken as 512).
 DiskGeometry WindowsDiskGeometry(std::uint64_t bytes, std::uint32_t bytesPerSector);
+
+// The block devices below the root that Windows would count as disks, in
+// the order it numbers them (\\.\PHYSICALDRIVE0 first): devices without a
+// "device" link (loop, zram, ram, device-mapper and software RAID) are no
+// hardware and are left out, as are optical drives (Windows lists them as
+// CD-ROM drives), the boot and RPMB areas of eMMC chips, hidden devices and
+// devices of size 0 (empty readers).
+std::vector<std::string> WindowsDisks(const std::filesystem::path& root);
 
 }  // namespace platform::linux_backend::wmi

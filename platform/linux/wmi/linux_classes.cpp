@@ -30,6 +30,7 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_SoundDevice", MakeSoundDeviceSource(root));
   sources.emplace(L"Win32_DesktopMonitor", MakeDesktopMonitorSource(root, calls));
   sources.emplace(L"Win32_Process", MakeProcessSource(root, calls));
+  sources.emplace(L"Win32_DiskPartition", MakeDiskPartitionSource(root));
   return sources;
 }
 

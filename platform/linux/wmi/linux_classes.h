@@ -35,6 +35,8 @@ std::unique_ptr<InstanceSource> MakeNetworkAdapterSource(std::filesystem::path r
 std::unique_ptr<InstanceSource> MakeNetworkAdapterConfigurationSource(std::filesystem::path root,
                                                                       std::shared_ptr<const SystemCalls> calls);
 std::unique_ptr<InstanceSource> MakeIp4RouteTableSource(std::filesystem::path root);
+// The partitions of the disks Win32_DiskDrive lists.
+std::unique_ptr<InstanceSource> MakeDiskPartitionSource(std::filesystem::path root);
 // The processes of /proc.
 std::unique_ptr<InstanceSource> MakeProcessSource(std::filesystem::path root,
                                                   std::shared_ptr<const SystemCalls> calls);

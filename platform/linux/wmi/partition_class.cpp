@@ -1,0 +1,138 @@
+// Win32_DiskPartition on Linux: the partitions of each disk Windows would
+// count, from sysfs, with their kind from udev's record of the partition
+// table (readable by every user) in Windows's words.
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "platform/linux/wmi/disk_drive_class.h"
+#include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/linux_classes.h"
+#include "platform/linux/wmi/sys_files.h"
+#include "platform/linux/wmi/udev_db.h"
+
+namespace platform::linux_backend::wmi {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kEfiSystem[] = "c12a7328-f81f-11d2-ba4b-00a0c93ec93b";
+constexpr char kBasicData[] = "ebd0a0a2-b9e5-4433-87c0-68b6b72699c7";
+constexpr char kMicrosoftReserved[] = "e3c9e316-0b5c-4db8-817d-f92df00215ae";
+
+struct Partition {
+  std::uint64_t number = 0;
+  std::uint64_t startSectors = 0;  // of 512 bytes, as sysfs counts
+  std::uint64_t sizeSectors = 0;
+  std::optional<std::string> scheme;  // "gpt" or "dos"
+  std::optional<std::string> type;    // a GUID, or "0x7"
+  std::optional<std::uint64_t> flags;
+};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+  return text;
+}
+
+// The partitions of one disk in their table's order. Windows lists neither
+// the Microsoft reserved partition nor an extended partition's container,
+// only the logical drives inside it.
+std::vector<Partition> ReadPartitions(const fs::path& root, const fs::path& disk) {
+  std::vector<Partition> partitions;
+  for (const std::string& name : ListNames(disk)) {
+    const fs::path dir = disk / name;
+    const std::optional<std::uint64_t> number = ReadNumber(dir / "partition");
+    const std::optional<std::uint64_t> start = ReadNumber(dir / "start");
+    const std::optional<std::uint64_t> size = ReadNumber(dir / "size");
+    if (!number || !start || !size || *start > UINT64_MAX / 512 || *size > UINT64_MAX / 512) continue;
+    Partition partition{*number, *start, *size, std::nullopt, std::nullopt, std::nullopt};
+    if (const std::optional<std::string> device = ReadValue(dir / "dev")) {
+      const UdevProperties record = ReadUdevRecord(root, "b" + *device);
+      partition.scheme = UdevValue(record, "ID_PART_ENTRY_SCHEME");
+      if (const std::optional<std::string> type = UdevValue(record, "ID_PART_ENTRY_TYPE")) partition.type = Lower(*type);
+      if (const std::optional<std::string> flags = UdevValue(record, "ID_PART_ENTRY_FLAGS")) {
+        partition.flags = ParseNumber(*flags);
+      }
+    }
+    const bool container = partition.scheme == "dos" && (partition.type == "0x5" || partition.type == "0xf" ||
+                                                         partition.type == "0x85");
+    if (container || partition.type == kMicrosoftReserved) continue;
+    partitions.push_back(std::move(partition));
+  }
+  std::sort(partitions.begin(), partitions.end(),
+            [](const Partition& a, const Partition& b) { return a.number < b.number; });
+  return partitions;
+}
+
+// Windows's words for the kinds it knows; NULL for the others it names by
+// a number of the table this build does not hold.
+std::optional<std::string> TypeName(const Partition& partition) {
+  if (partition.scheme == "gpt") {
+    if (partition.type == kEfiSystem) return "GPT: System";
+    if (partition.type == kBasicData) return "GPT: Basic Data";
+    return "GPT: Unknown";
+  }
+  if (partition.scheme == "dos" && partition.type == "0x7") return "Installable File System";
+  return std::nullopt;
+}
+
+class DiskPartitionSource final : public InstanceSource {
+ public:
+  explicit DiskPartitionSource(fs::path root) : root_(std::move(root)) {}
+
+  std::vector<Instance> Instances() const override {
+    const fs::path block = UnderRoot(root_, "/sys/block");
+    std::vector<Instance> instances;
+    const std::vector<std::string> disks = WindowsDisks(root_);
+    for (std::size_t disk = 0; disk < disks.size(); ++disk) {
+      const std::optional<std::uint64_t> logical = ReadNumber(block / disks[disk] / "queue" / "logical_block_size");
+      const std::uint64_t blockSize = logical && *logical >= 512 && *logical <= 65536 ? *logical : 512;
+      const std::vector<Partition> partitions = ReadPartitions(root_, block / disks[disk]);
+      for (std::size_t index = 0; index < partitions.size(); ++index) {
+        const Partition& partition = partitions[index];
+        const std::string id = "Disk #" + std::to_string(disk) + ", Partition #" + std::to_string(index);
+        const std::uint64_t bytes = partition.sizeSectors * 512;
+        const std::optional<std::string> type = TypeName(partition);
+        std::optional<bool> boot;
+        std::optional<bool> primary;
+        if (partition.scheme == "gpt") {
+          boot = partition.type == kEfiSystem;
+          primary = true;
+        } else if (partition.scheme == "dos") {
+          boot = partition.flags == 0x80;
+          primary = partition.number <= 4;
+        }
+        InstanceBuilder instance(L"Win32_DiskPartition");
+        instance.Text(L"DeviceID", id)
+            .Text(L"Name", id)
+            .Text(L"Caption", id)
+            .Number(L"DiskIndex", disk)
+            .Number(L"Index", index)
+            .Number(L"Size", bytes)
+            .Number(L"StartingOffset", partition.startSectors * 512)
+            .Number(L"BlockSize", blockSize)
+            .Number(L"NumberOfBlocks", bytes / blockSize)
+            .Text(L"Type", type)
+            .Text(L"Description", type)
+            .Flag(L"Bootable", boot)
+            .Flag(L"BootPartition", boot)
+            .Flag(L"PrimaryPartition", primary);
+        instances.push_back(instance.Take());
+      }
+    }
+    return instances;
+  }
+
+ private:
+  fs::path root_;
+};
+
+}  // namespace
+
+std::unique_ptr<InstanceSource> MakeDiskPartitionSource(std::filesystem::path root) {
+  return std::make_unique<DiskPartitionSource>(std::move(root));
+}
+
+}  // namespace platform::linux_backend::wmi
