@@ -1106,6 +1106,17 @@ TEST_F(Workstation, OneProcessorInstancePerPackage) {
   EXPECT_EQ(Get(pc, L"HypervisorPresent"), WmiValue::Boolean(false));
 }
 
+// The user at the console: the active session's of the first seat.
+TEST_F(Workstation, TheUserAtTheConsole) {
+  EXPECT_EQ(Get(Query(L"Win32_ComputerSystem").at(0), L"UserName"), kNull) << "no seat: nobody at the machine";
+  Files().Write("run/systemd/seats/seat0",
+                "# This is private data. Do not parse.\nIS_SEAT0=1\nCAN_GRAPHICAL=1\nACTIVE=3\nACTIVE_UID=1001\n"
+                "SESSIONS=3 c1\nUIDS=1001 1000\n");
+  Files().Write("etc/passwd", "root:x:0:0:root:/root:/bin/bash\nanna:x:1000:1000::/home/anna:/bin/bash\n"
+                              "ben:x:1001:1001:Ben,,,:/home/ben:/bin/bash\n");
+  EXPECT_EQ(Get(Query(L"Win32_ComputerSystem").at(0), L"UserName"), Str(L"ws-042\\ben"));
+}
+
 TEST_F(Workstation, OperatingSystemFromUsrLibWithSwapAndZone) {
   const Instance os = Query(L"Win32_OperatingSystem").at(0);
   EXPECT_EQ(Get(os, L"Caption"), Str(L"Fedora Linux 39 (Workstation Edition)"));

@@ -1,6 +1,8 @@
 // Win32_ComputerSystem on Linux: the host name, the maker and model from
 // the firmware tables, the processor counts and the physical memory.
+#include <map>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "platform/linux/wmi/cpu_packages.h"
@@ -8,6 +10,7 @@
 #include "platform/linux/wmi/instance_builder.h"
 #include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/machine_kind.h"
+#include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/sys_files.h"
 
 namespace platform::linux_backend::wmi {
@@ -15,6 +18,34 @@ namespace platform::linux_backend::wmi {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The user at the machine's console, as Windows names a local account
+// ("WS-042\anna"): the one whose session is active on systemd's first seat,
+// by the name /etc/passwd gives the number. NULL when nobody sits there, as
+// Windows leaves it when the only users come over the network.
+std::optional<std::string> ConsoleUser(const fs::path& root, const std::optional<std::string>& host) {
+  const std::optional<std::string> seat = ReadFileText(UnderRoot(root, "/run/systemd/seats/seat0"));
+  if (!seat || !host) return std::nullopt;
+  const std::map<std::string, std::string> fields = ParseOsRelease(*seat);
+  const auto active = fields.find("ACTIVE_UID");
+  if (active == fields.end() || active->second.empty()) return std::nullopt;
+  const std::optional<std::string> passwd = ReadFileText(UnderRoot(root, "/etc/passwd"));
+  std::string_view lines = passwd ? std::string_view(*passwd) : std::string_view();
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    const std::string_view line = lines.substr(0, end);
+    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    // name:password:uid:...
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    const std::size_t third = second == std::string_view::npos ? second : line.find(':', second + 1);
+    if (third == std::string_view::npos || first == 0) continue;
+    if (line.substr(second + 1, third - second - 1) == active->second) {
+      return *host + "\\" + std::string(line.substr(0, first));
+    }
+  }
+  return std::nullopt;
+}
 
 class ComputerSystemSource final : public InstanceSource {
  public:
@@ -66,7 +97,8 @@ std::vector<Instance> ComputerSystemSource::Instances() const {
       .Number(L"NumberOfProcessors", packages.empty() ? std::nullopt : std::optional<std::uint64_t>(packages.size()))
       .Number(L"NumberOfLogicalProcessors", logical)
       .Number(L"TotalPhysicalMemory", totalBytes)
-      .Flag(L"HypervisorPresent", hypervisor);
+      .Flag(L"HypervisorPresent", hypervisor)
+      .Text(L"UserName", ConsoleUser(root_, host));
   return {instance.Take()};
 }
 
