@@ -420,6 +420,53 @@ check "--root reads the captured machine" \
              >/dev/null 2>&1; [[ -s '$work/capture/replay/$report_name' ]]"
 check "... and writes the live machine's report byte for byte" \
   cmp "$work/capture/live/$report_name" "$work/capture/replay/$report_name"
+
+# The same machine with a monitor on a DisplayPort connector, as the kernel
+# would show it (this VM has no DRM driver): a display adapter whose card's
+# connector is connected and holds the monitor's EDID.
+cp -a "$work/capture/machine" "$work/capture/monitor"
+mkdir -p "$work/capture/monitor-program" "$work/capture/monitor-report"
+cp "$command" "$work/capture/monitor-program/"
+cat >"$work/capture/monitor-program/config.xml" <<'CONFIG'
+<?xml version="1.0" encoding="utf-8"?>
+<VeloInspect>
+  <MONITOR></MONITOR>
+  <PC Query="SELECT * FROM Win32_DesktopMonitor">
+    <Item Display="Monitor id" Value="PNPDeviceID"/>
+    <Item Display="Monitor driver" Value="Name"/>
+  </PC>
+</VeloInspect>
+CONFIG
+/usr/bin/python3 - "$work/capture/monitor/sys/bus/pci/devices/0000:0f:00.0" <<'PYTHON'
+import os, sys
+device = sys.argv[1]
+for connector, status in (("card0-DP-1", "connected"), ("card0-HDMI-A-1", "disconnected")):
+    os.makedirs(f"{device}/drm/card0/{connector}")
+    with open(f"{device}/drm/card0/{connector}/status", "w") as out:
+        out.write(status + "\n")
+for name, value in (("class", "0x030000"), ("vendor", "0x10de"), ("device", "0x24b0")):
+    with open(f"{device}/{name}", "w") as out:
+        out.write(value + "\n")
+# An EDID base block of a "DEL" monitor, product 0xA0C4, named in its
+# display product name descriptor.
+edid = bytearray(128)
+edid[0:8] = bytes([0, 255, 255, 255, 255, 255, 255, 0])
+edid[8:12] = bytes([0x10, 0xAC, 0xC4, 0xA0])
+edid[18:20] = bytes([1, 4])
+edid[75] = 0xFC
+edid[77:90] = b"DELL U2723QE\n"
+edid[127] = (256 - sum(edid[:127]) % 256) % 256
+with open(f"{device}/drm/card0/card0-DP-1/edid", "wb") as out:
+    out.write(edid)
+PYTHON
+"$work/capture/monitor-program/veloinspect-report" --root "$work/capture/monitor" \
+  --output "$work/capture/monitor-report" >/dev/null 2>&1 || true
+monitor_report="$work/capture/monitor-report/$report_name"
+check "a captured machine's monitor is named from its connector's EDID" \
+  grep -qx $'\tMonitor - DELL U2723QE\r' "$monitor_report"
+check "... counted once, the disconnected connector left out" grep -qx $'\t# Monitors - 1\r' "$monitor_report"
+check "... and is Win32_DesktopMonitor's, with its hardware id" \
+  grep -qx $'\tMonitor id - DISPLAY\\\\DELA0C4\\\\card0-DP-1\r' "$monitor_report"
 check "--root of a folder that does not exist fails with 1" exit_status 1 "$command" --root "$work/none"
 check "... and says so" grep -qF "cannot read the captured machine in $work/none" "$work/err.txt"
 
