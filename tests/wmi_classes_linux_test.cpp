@@ -1146,6 +1146,9 @@ TEST_F(Workstation, VideoControllersAsWindowsNamesAndCountsThem) {
   EXPECT_EQ(Get(intel, L"Name"), Str(L"Intel(R) UHD Graphics 770"));
   EXPECT_EQ(Get(intel, L"AdapterCompatibility"), Str(L"Intel Corporation"));
   EXPECT_EQ(Get(intel, L"VideoProcessor"), Str(L"AlderLake-S GT1 [UHD Graphics 770]"));
+  EXPECT_EQ(Get(intel, L"Availability"), Int(3)) << "its driver runs it";
+  EXPECT_EQ(Get(intel, L"Status"), Str(L"OK"));
+  EXPECT_EQ(Get(intel, L"ConfigManagerErrorCode"), Int(0));
   EXPECT_EQ(Get(intel, L"PNPDeviceID"), Str(L"PCI\\VEN_8086&DEV_4680&SUBSYS_397D1462&REV_A1\\0000:00:02.0"));
   EXPECT_EQ(Get(intel, L"AdapterRAM"), kNull) << "its aperture is no memory of its own";
   EXPECT_EQ(Get(intel, L"DriverVersion"), Str(L"6.5.6-300.fc39.x86_64")) << "i915 is built with the kernel";
@@ -1229,6 +1232,8 @@ TEST_F(Workstation, FirmwareTablesGiveBiosBoardAndMemorySlots) {
     EXPECT_EQ(Get(slots[i], L"DeviceLocator"), Str(L"DIMM_A1")) << i;
     EXPECT_EQ(Get(slots[i], L"FormFactor"), Int(8)) << i;
     EXPECT_EQ(Get(slots[i], L"SMBIOSMemoryType"), Int(26)) << i;
+    EXPECT_EQ(Get(slots[i], L"MemoryType"), Int(26)) << "DDR4 in CIM's numbering too";
+    EXPECT_EQ(Get(slots[i], L"Caption"), Str(L"Physical Memory")) << i;
   }
 }
 
@@ -1271,6 +1276,8 @@ TEST_F(Workstation, MemorySlotsFromUdevWithoutTheFirmwareTables) {
     EXPECT_EQ(Get(slots[i], L"PartNumber"), Str(L"M393A4K40DB2-CVF")) << i;
     EXPECT_EQ(Get(slots[i], L"FormFactor"), Int(8)) << i;
     EXPECT_EQ(Get(slots[i], L"SMBIOSMemoryType"), Int(26)) << i;
+    EXPECT_EQ(Get(slots[i], L"MemoryType"), Int(26)) << "DDR4 in CIM's numbering too";
+    EXPECT_EQ(Get(slots[i], L"Caption"), Str(L"Physical Memory")) << i;
     EXPECT_EQ(Get(slots[i], L"TotalWidth"), Int(72)) << i;
     EXPECT_EQ(Get(slots[i], L"DataWidth"), Int(64)) << i;
   }

@@ -17,6 +17,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The memory type in CIM's numbering, which names fewer types than SMBIOS
+// and numbers them otherwise: SMBIOS's DDR (0x12) is CIM's 20, DDR4 (0x1A)
+// is 26; a type CIM has no number for (DDR5, LPDDR) is 0, unknown.
+std::optional<std::uint64_t> CimMemoryType(std::optional<std::uint8_t> smbios) {
+  if (!smbios) return std::nullopt;
+  switch (*smbios) {
+    case 0x0F: return 17;  // SDRAM
+    case 0x10: return 18;  // SGRAM
+    case 0x11: return 19;  // RDRAM
+    case 0x12: return 20;  // DDR
+    case 0x13: return 21;  // DDR2
+    case 0x14: return 22;  // DDR2 FB-DIMM
+    case 0x18: return 24;  // DDR3
+    case 0x19: return 25;  // FBD2
+    case 0x1A: return 26;  // DDR4
+    default: return 0;
+  }
+}
+
 class PhysicalMemorySource final : public InstanceSource {
  public:
   explicit PhysicalMemorySource(std::filesystem::path root);
@@ -58,6 +77,10 @@ std::vector<Instance> PhysicalMemorySource::Instances() const {
     if (!device.installed) continue;
     InstanceBuilder instance(L"Win32_PhysicalMemory");
     instance.Text(L"Tag", "Physical Memory " + std::to_string(instances.size()))
+        .Text(L"Name", std::string("Physical Memory"))
+        .Text(L"Caption", std::string("Physical Memory"))
+        .Text(L"Description", std::string("Physical Memory"))
+        .Number(L"MemoryType", CimMemoryType(device.memoryType))
         .Number(L"Capacity", device.capacityBytes)
         .Number(L"Speed", device.speed)
         .Number(L"ConfiguredClockSpeed", device.configuredSpeed)

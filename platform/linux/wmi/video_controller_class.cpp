@@ -238,7 +238,12 @@ std::vector<Instance> VideoControllerSource::Instances() const {
         .Text(L"DriverDate", date)
         .Text(L"VideoModeDescription", mode ? std::optional<std::string>(ModeDescription(*mode)) : std::nullopt)
         .Number(L"CurrentHorizontalResolution", mode ? std::optional<std::uint64_t>(mode->width) : std::nullopt)
-        .Number(L"CurrentVerticalResolution", mode ? std::optional<std::uint64_t>(mode->height) : std::nullopt);
+        .Number(L"CurrentVerticalResolution", mode ? std::optional<std::uint64_t>(mode->height) : std::nullopt)
+        // A driver serves it: running at full power (3), "OK"; none: error
+        // 28, "the drivers for this device are not installed".
+        .Number(L"Availability", module ? std::optional<std::uint64_t>(3) : std::nullopt)
+        .Text(L"Status", std::string(module ? "OK" : "Error"))
+        .Number(L"ConfigManagerErrorCode", module ? 0 : 28);
     instances.push_back(instance.Take());
   }
   return instances;
