@@ -56,12 +56,13 @@ WmiValue Get(const Instance& instance, const std::wstring& name) {
   return found == instance.end() ? WmiValue::Null() : found->second;
 }
 
-// What WMI makes of each CIM type: 64-bit integers and datetimes arrive as
-// text, smaller integers as numbers.
+// What WMI makes of each CIM type: 64-bit integers, datetimes and
+// references arrive as text, smaller integers as numbers.
 WmiValue::Type ShapeOf(CimType type) {
   switch (type) {
     case CimType::String:
     case CimType::DateTime:
+    case CimType::Reference:
     case CimType::UInt64:
     case CimType::SInt64:
       return WmiValue::Type::String;
@@ -1333,6 +1334,14 @@ TEST_F(Workstation, DiskPartitionsAsWindowsNumbersThem) {
   }
   EXPECT_EQ(Get(partitions[1], L"StartingOffset"), Str(L"554696704"));
   EXPECT_EQ(Get(partitions[2], L"PrimaryPartition"), WmiValue::Boolean(true));
+
+  // The association names both ends by their paths, keys escaped.
+  const std::vector<Instance> links = Query(L"Win32_DiskDriveToDiskPartition");
+  ASSERT_EQ(links.size(), std::size(wants));
+  EXPECT_EQ(Get(links[2], L"Antecedent"),
+            Str(LR"(\\ws-042\root\cimv2:Win32_DiskDrive.DeviceID="\\\\.\\PHYSICALDRIVE1")"));
+  EXPECT_EQ(Get(links[2], L"Dependent"),
+            Str(LR"(\\ws-042\root\cimv2:Win32_DiskPartition.DeviceID="Disk #1, Partition #0")"));
 }
 
 TEST_F(Workstation, DiskDrivesInKernelOrderWithWindowsInterfaces) {
@@ -2106,7 +2115,8 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
                                        L"Win32_SystemEnclosure", L"Win32_PageFileUsage",  L"Win32_TimeZone",
                                        L"Win32_NetworkAdapter", L"Win32_NetworkAdapterConfiguration",
                                        L"Win32_IP4RouteTable",  L"Win32_PnPEntity",      L"Win32_SoundDevice",
-                                       L"Win32_DesktopMonitor", L"Win32_Process",       L"Win32_DiskPartition"};
+                                       L"Win32_DesktopMonitor", L"Win32_Process",       L"Win32_DiskPartition",
+                                       L"Win32_DiskDriveToDiskPartition"};
   EXPECT_EQ(names, want);
 }
 

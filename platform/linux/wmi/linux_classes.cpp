@@ -31,6 +31,7 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_DesktopMonitor", MakeDesktopMonitorSource(root, calls));
   sources.emplace(L"Win32_Process", MakeProcessSource(root, calls));
   sources.emplace(L"Win32_DiskPartition", MakeDiskPartitionSource(root));
+  sources.emplace(L"Win32_DiskDriveToDiskPartition", MakeDiskDriveToDiskPartitionSource(root, calls));
   return sources;
 }
 

@@ -78,6 +78,52 @@ std::optional<std::string> TypeName(const Partition& partition) {
   return std::nullopt;
 }
 
+// The path of an instance of a class keyed by DeviceID, as a reference
+// names it: the server, the namespace, and the key quoted with its
+// backslashes and quotes escaped.
+std::string ReferenceTo(const std::string& server, const std::string& className, const std::string& deviceId) {
+  std::string quoted;
+  for (const char c : deviceId) {
+    if (c == '\\' || c == '"') quoted += '\\';
+    quoted += c;
+  }
+  return "\\\\" + server + "\\root\\cimv2:" + className + ".DeviceID=\"" + quoted + "\"";
+}
+
+std::string PartitionId(std::size_t disk, std::size_t index) {
+  return "Disk #" + std::to_string(disk) + ", Partition #" + std::to_string(index);
+}
+
+// Which disk holds which partition, by Windows's ids of both.
+class DiskToPartitionSource final : public InstanceSource {
+ public:
+  DiskToPartitionSource(fs::path root, std::shared_ptr<const SystemCalls> calls)
+      : root_(std::move(root)), calls_(std::move(calls)) {}
+
+  std::vector<Instance> Instances() const override {
+    const std::optional<KernelNames> names = calls_->Uname();
+    const std::string server = names && !names->nodename.empty() ? names->nodename : ".";
+    const fs::path block = UnderRoot(root_, "/sys/block");
+    std::vector<Instance> instances;
+    const std::vector<std::string> disks = WindowsDisks(root_);
+    for (std::size_t disk = 0; disk < disks.size(); ++disk) {
+      const std::size_t count = ReadPartitions(root_, block / disks[disk]).size();
+      for (std::size_t index = 0; index < count; ++index) {
+        InstanceBuilder instance(L"Win32_DiskDriveToDiskPartition");
+        const std::string drive = "\\\\.\\PHYSICALDRIVE" + std::to_string(disk);
+        instance.Text(L"Antecedent", ReferenceTo(server, "Win32_DiskDrive", drive))
+            .Text(L"Dependent", ReferenceTo(server, "Win32_DiskPartition", PartitionId(disk, index)));
+        instances.push_back(instance.Take());
+      }
+    }
+    return instances;
+  }
+
+ private:
+  fs::path root_;
+  std::shared_ptr<const SystemCalls> calls_;
+};
+
 class DiskPartitionSource final : public InstanceSource {
  public:
   explicit DiskPartitionSource(fs::path root) : root_(std::move(root)) {}
@@ -92,7 +138,7 @@ class DiskPartitionSource final : public InstanceSource {
       const std::vector<Partition> partitions = ReadPartitions(root_, block / disks[disk]);
       for (std::size_t index = 0; index < partitions.size(); ++index) {
         const Partition& partition = partitions[index];
-        const std::string id = "Disk #" + std::to_string(disk) + ", Partition #" + std::to_string(index);
+        const std::string id = PartitionId(disk, index);
         const std::uint64_t bytes = partition.sizeSectors * 512;
         const std::optional<std::string> type = TypeName(partition);
         std::optional<bool> boot;
@@ -133,6 +179,11 @@ class DiskPartitionSource final : public InstanceSource {
 
 std::unique_ptr<InstanceSource> MakeDiskPartitionSource(std::filesystem::path root) {
   return std::make_unique<DiskPartitionSource>(std::move(root));
+}
+
+std::unique_ptr<InstanceSource> MakeDiskDriveToDiskPartitionSource(std::filesystem::path root,
+                                                                   std::shared_ptr<const SystemCalls> calls) {
+  return std::make_unique<DiskToPartitionSource>(std::move(root), std::move(calls));
 }
 
 }  // namespace platform::linux_backend::wmi
