@@ -9,6 +9,7 @@
 #include "platform/linux/wmi/dmi_id.h"
 #include "platform/linux/wmi/instance_builder.h"
 #include "platform/linux/wmi/linux_classes.h"
+#include "platform/linux/wmi/line_fields.h"
 #include "platform/linux/wmi/machine_kind.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/sys_files.h"
@@ -32,9 +33,7 @@ std::optional<std::string> ConsoleUser(const fs::path& root, const std::optional
   const std::optional<std::string> passwd = ReadFileText(UnderRoot(root, "/etc/passwd"));
   std::string_view lines = passwd ? std::string_view(*passwd) : std::string_view();
   while (!lines.empty()) {
-    const std::size_t end = lines.find('\n');
-    const std::string_view line = lines.substr(0, end);
-    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    const std::string_view line = TakeLine(lines);
     // name:password:uid:...
     const std::size_t first = line.find(':');
     const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);

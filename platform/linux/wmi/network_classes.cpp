@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/line_fields.h"
 #include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
@@ -170,11 +171,9 @@ class ConfigurationSource final : public InstanceSource {
     const std::optional<std::string> inet6 = ReadFileText(UnderRoot(root_, "/proc/net/if_inet6"));
     std::string_view lines = inet6 ? std::string_view(*inet6) : std::string_view();
     while (!lines.empty()) {
-      const std::size_t end = lines.find('\n');
-      std::string_view line = lines.substr(0, end);
-      lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
-      const std::size_t last = line.find_last_of(" \t");
-      if (last != std::string_view::npos) withIp.insert(std::string(line.substr(last + 1)));
+      // address, index, prefix length, scope, flags, interface
+      const std::vector<std::string_view> fields = BlankSeparated(TakeLine(lines));
+      if (fields.size() >= 6) withIp.insert(std::string(fields[5]));
     }
     const std::optional<KernelNames> names = calls_->Uname();
     std::vector<Instance> instances;
@@ -232,18 +231,6 @@ class RouteSource final : public InstanceSource {
   fs::path root_;
 };
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) fields.push_back(line.substr(start, i - start));
-  }
-  return fields;
-}
-
 std::optional<std::uint32_t> ParseHex32(std::string_view text) {
   if (text.empty() || text.size() > 8) return std::nullopt;
   std::uint32_t value = 0;
@@ -288,15 +275,13 @@ std::vector<RouteEntry> ParseRoutes(std::string_view text) {
   std::vector<RouteEntry> routes;
   bool heading = true;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::string_view line = TakeLine(text);
     if (heading) {
       heading = false;
       continue;
     }
     // Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT
-    const std::vector<std::string_view> fields = Fields(line);
+    const std::vector<std::string_view> fields = BlankSeparated(line);
     if (fields.size() < 8) continue;
     const std::optional<std::uint32_t> destination = ParseHex32(fields[1]);
     const std::optional<std::uint32_t> gateway = ParseHex32(fields[2]);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/line_fields.h"
 #include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/sys_files.h"
@@ -12,18 +13,6 @@
 namespace platform::linux_backend::wmi {
 
 namespace {
-
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-    if (i > start) fields.push_back(line.substr(start, i - start));
-  }
-  return fields;
-}
 
 // The parts of a POSIX TZ string, read from the front.
 class TzReader {
@@ -176,14 +165,12 @@ std::vector<SwapArea> ParseSwaps(std::string_view text) {
   std::vector<SwapArea> areas;
   bool heading = true;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::string_view line = TakeLine(text);
     if (heading) {
       heading = false;
       continue;
     }
-    const std::vector<std::string_view> fields = Fields(line);
+    const std::vector<std::string_view> fields = BlankSeparated(line);
     if (fields.size() < 4) continue;
     const std::optional<std::uint64_t> size = ParseNumber(fields[2]);
     const std::optional<std::uint64_t> used = ParseNumber(fields[3]);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/linux/wmi/instance_builder.h"
+#include "platform/linux/wmi/line_fields.h"
 #include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/operating_system_class.h"
 #include "platform/linux/wmi/proc_parsers.h"
@@ -22,19 +23,6 @@ namespace {
 constexpr std::uint64_t kTicksPerSecond = 100;
 constexpr std::uint64_t kWindowsUnitsPerTick = 10'000'000 / kTicksPerSecond;
 constexpr std::uint64_t kPageBytes = 4096;
-
-std::vector<std::string_view> Fields(std::string_view text) {
-  std::vector<std::string_view> fields;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ' && text[i] != '\n') ++i;
-    if (i > start) fields.push_back(text.substr(start, i - start));
-    if (i < text.size() && text[i] == '\n') break;
-  }
-  return fields;
-}
 
 // The command line as Windows shows one: the arguments with blanks between.
 std::optional<std::string> CommandLine(const fs::path& dir) {
@@ -109,7 +97,8 @@ std::optional<ProcStat> ParseProcStat(std::string_view text) {
   if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
   // After the name: state (3), ppid (4) ... utime (14), stime (15), ...
   // num_threads (20), itrealvalue (21), starttime (22), vsize (23), rss (24).
-  const std::vector<std::string_view> fields = Fields(text.substr(close + 1));
+  std::string_view rest = text.substr(close + 1);
+  const std::vector<std::string_view> fields = BlankSeparated(TakeLine(rest));
   if (fields.size() < 22) return std::nullopt;
   const auto number = [&](int field) { return ParseNumber(fields[static_cast<std::size_t>(field - 3)]); };
   const std::optional<std::uint64_t> parent = number(4);
