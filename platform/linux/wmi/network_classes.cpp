@@ -273,13 +273,9 @@ std::optional<std::string> WindowsMacAddress(std::string_view linuxAddress) {
 
 std::vector<RouteEntry> ParseRoutes(std::string_view text) {
   std::vector<RouteEntry> routes;
-  bool heading = true;
+  TakeLine(text);  // the heading
   while (!text.empty()) {
     const std::string_view line = TakeLine(text);
-    if (heading) {
-      heading = false;
-      continue;
-    }
     // Iface Destination Gateway Flags RefCnt Use Metric Mask MTU Window IRTT
     const std::vector<std::string_view> fields = BlankSeparated(line);
     if (fields.size() < 8) continue;

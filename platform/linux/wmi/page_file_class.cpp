@@ -163,13 +163,9 @@ class TimeZoneSource final : public InstanceSource {
 
 std::vector<SwapArea> ParseSwaps(std::string_view text) {
   std::vector<SwapArea> areas;
-  bool heading = true;
+  TakeLine(text);  // the heading
   while (!text.empty()) {
     const std::string_view line = TakeLine(text);
-    if (heading) {
-      heading = false;
-      continue;
-    }
     const std::vector<std::string_view> fields = BlankSeparated(line);
     if (fields.size() < 4) continue;
     const std::optional<std::uint64_t> size = ParseNumber(fields[2]);
