@@ -1342,6 +1342,23 @@ TEST_F(Workstation, DiskPartitionsAsWindowsNumbersThem) {
             Str(LR"(\\ws-042\root\cimv2:Win32_DiskDrive.DeviceID="\\\\.\\PHYSICALDRIVE1")"));
   EXPECT_EQ(Get(links[2], L"Dependent"),
             Str(LR"(\\ws-042\root\cimv2:Win32_DiskPartition.DeviceID="Disk #1, Partition #0")"));
+
+  // The mounted file systems on those partitions, in the mount table's
+  // order: "/" and /boot/efi of the NVMe disk, and the stick; /data was
+  // mounted last from the reserved partition, which Windows does not list,
+  // and /home is on device-mapper.
+  const std::vector<Instance> mounts = Query(L"Win32_LogicalDiskToPartition");
+  ASSERT_EQ(mounts.size(), 3u);
+  EXPECT_EQ(Get(mounts[0], L"Antecedent"),
+            Str(LR"(\\ws-042\root\cimv2:Win32_DiskPartition.DeviceID="Disk #3, Partition #1")"));
+  EXPECT_EQ(Get(mounts[0], L"Dependent"), Str(LR"(\\ws-042\root\cimv2:Win32_LogicalDisk.DeviceID="/")"));
+  EXPECT_EQ(Get(mounts[0], L"StartingAddress"), Str(L"537919488"));
+  EXPECT_EQ(Get(mounts[0], L"EndingAddress"), Str(L"511513919487"));
+  EXPECT_EQ(Get(mounts[1], L"Antecedent"),
+            Str(LR"(\\ws-042\root\cimv2:Win32_DiskPartition.DeviceID="Disk #3, Partition #0")"));
+  EXPECT_EQ(Get(mounts[1], L"Dependent"), Str(LR"(\\ws-042\root\cimv2:Win32_LogicalDisk.DeviceID="/boot/efi")"));
+  EXPECT_EQ(Get(mounts[2], L"Dependent"),
+            Str(LR"(\\ws-042\root\cimv2:Win32_LogicalDisk.DeviceID="/media/user/MY STICK")"));
 }
 
 TEST_F(Workstation, DiskDrivesInKernelOrderWithWindowsInterfaces) {
@@ -2116,7 +2133,7 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
                                        L"Win32_NetworkAdapter", L"Win32_NetworkAdapterConfiguration",
                                        L"Win32_IP4RouteTable",  L"Win32_PnPEntity",      L"Win32_SoundDevice",
                                        L"Win32_DesktopMonitor", L"Win32_Process",       L"Win32_DiskPartition",
-                                       L"Win32_DiskDriveToDiskPartition"};
+                                       L"Win32_DiskDriveToDiskPartition", L"Win32_LogicalDiskToPartition"};
   EXPECT_EQ(names, want);
 }
 

@@ -32,6 +32,7 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_Process", MakeProcessSource(root, calls));
   sources.emplace(L"Win32_DiskPartition", MakeDiskPartitionSource(root));
   sources.emplace(L"Win32_DiskDriveToDiskPartition", MakeDiskDriveToDiskPartitionSource(root, calls));
+  sources.emplace(L"Win32_LogicalDiskToPartition", MakeLogicalDiskToPartitionSource(root, calls));
   return sources;
 }
 

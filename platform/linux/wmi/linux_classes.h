@@ -37,6 +37,9 @@ std::unique_ptr<InstanceSource> MakeNetworkAdapterConfigurationSource(std::files
 std::unique_ptr<InstanceSource> MakeIp4RouteTableSource(std::filesystem::path root);
 // The partitions of the disks Win32_DiskDrive lists.
 std::unique_ptr<InstanceSource> MakeDiskPartitionSource(std::filesystem::path root);
+// Which partition holds which mounted file system.
+std::unique_ptr<InstanceSource> MakeLogicalDiskToPartitionSource(std::filesystem::path root,
+                                                                 std::shared_ptr<const SystemCalls> calls);
 // Which disk holds which of those partitions.
 std::unique_ptr<InstanceSource> MakeDiskDriveToDiskPartitionSource(std::filesystem::path root,
                                                                    std::shared_ptr<const SystemCalls> calls);

@@ -2,12 +2,14 @@
 // count, from sysfs, with their kind from udev's record of the partition
 // table (readable by every user) in Windows's words.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
 #include "platform/linux/wmi/disk_drive_class.h"
 #include "platform/linux/wmi/instance_builder.h"
 #include "platform/linux/wmi/linux_classes.h"
+#include "platform/linux/wmi/mounted_volumes.h"
 #include "platform/linux/wmi/sys_files.h"
 #include "platform/linux/wmi/udev_db.h"
 
@@ -22,6 +24,7 @@ constexpr char kBasicData[] = "ebd0a0a2-b9e5-4433-87c0-68b6b72699c7";
 constexpr char kMicrosoftReserved[] = "e3c9e316-0b5c-4db8-817d-f92df00215ae";
 
 struct Partition {
+  std::string name;  // "sda1"
   std::uint64_t number = 0;
   std::uint64_t startSectors = 0;  // of 512 bytes, as sysfs counts
   std::uint64_t sizeSectors = 0;
@@ -47,7 +50,7 @@ std::vector<Partition> ReadPartitions(const fs::path& root, const fs::path& disk
     const std::optional<std::uint64_t> start = ReadNumber(dir / "start");
     const std::optional<std::uint64_t> size = ReadNumber(dir / "size");
     if (!number || !start || !size || *start > UINT64_MAX / 512 || *size > UINT64_MAX / 512) continue;
-    Partition partition{*number, *start, *size, std::nullopt, std::nullopt, std::nullopt};
+    Partition partition{name, *number, *start, *size, std::nullopt, std::nullopt, std::nullopt};
     if (const std::optional<std::string> device = ReadValue(dir / "dev")) {
       const UdevProperties record = ReadUdevRecord(root, "b" + *device);
       partition.scheme = UdevValue(record, "ID_PART_ENTRY_SCHEME");
@@ -124,6 +127,55 @@ class DiskToPartitionSource final : public InstanceSource {
   std::shared_ptr<const SystemCalls> calls_;
 };
 
+// Which partition holds which mounted file system: a volume whose device is
+// a partition of a disk Windows counts, by the partition's name in /dev.
+// File systems on device-mapper or software RAID devices hold no partition
+// Windows would see, and are left out.
+class LogicalDiskToPartitionSource final : public InstanceSource {
+ public:
+  LogicalDiskToPartitionSource(fs::path root, std::shared_ptr<const SystemCalls> calls)
+      : root_(std::move(root)), calls_(std::move(calls)) {}
+
+  std::vector<Instance> Instances() const override {
+    const std::optional<KernelNames> names = calls_->Uname();
+    const std::string server = names && !names->nodename.empty() ? names->nodename : ".";
+    const fs::path block = UnderRoot(root_, "/sys/block");
+    struct Place {
+      std::size_t disk;
+      std::size_t index;
+      Partition partition;
+    };
+    std::map<std::string, Place> places;
+    const std::vector<std::string> disks = WindowsDisks(root_);
+    for (std::size_t disk = 0; disk < disks.size(); ++disk) {
+      const std::vector<Partition> partitions = ReadPartitions(root_, block / disks[disk]);
+      for (std::size_t index = 0; index < partitions.size(); ++index) {
+        places.emplace(partitions[index].name, Place{disk, index, partitions[index]});
+      }
+    }
+    std::vector<Instance> instances;
+    for (const MountedVolume& volume : ReadMountedVolumes(root_, nullptr)) {
+      if (volume.device.rfind("/dev/", 0) != 0) continue;
+      const auto place = places.find(volume.device.substr(5));
+      if (place == places.end()) continue;
+      const Partition& partition = place->second.partition;
+      const std::uint64_t start = partition.startSectors * 512;
+      InstanceBuilder instance(L"Win32_LogicalDiskToPartition");
+      instance.Text(L"Antecedent", ReferenceTo(server, "Win32_DiskPartition",
+                                               PartitionId(place->second.disk, place->second.index)))
+          .Text(L"Dependent", ReferenceTo(server, "Win32_LogicalDisk", volume.mountPoint))
+          .Number(L"StartingAddress", start)
+          .Number(L"EndingAddress", start + partition.sizeSectors * 512 - 1);
+      instances.push_back(instance.Take());
+    }
+    return instances;
+  }
+
+ private:
+  fs::path root_;
+  std::shared_ptr<const SystemCalls> calls_;
+};
+
 class DiskPartitionSource final : public InstanceSource {
  public:
   explicit DiskPartitionSource(fs::path root) : root_(std::move(root)) {}
@@ -179,6 +231,11 @@ class DiskPartitionSource final : public InstanceSource {
 
 std::unique_ptr<InstanceSource> MakeDiskPartitionSource(std::filesystem::path root) {
   return std::make_unique<DiskPartitionSource>(std::move(root));
+}
+
+std::unique_ptr<InstanceSource> MakeLogicalDiskToPartitionSource(std::filesystem::path root,
+                                                                 std::shared_ptr<const SystemCalls> calls) {
+  return std::make_unique<LogicalDiskToPartitionSource>(std::move(root), std::move(calls));
 }
 
 std::unique_ptr<InstanceSource> MakeDiskDriveToDiskPartitionSource(std::filesystem::path root,
