@@ -44,6 +44,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/wmi/cim_datetime.cpp
   platform/linux/wmi/pci_ids.cpp
   platform/linux/wmi/smbios_memory.cpp
+  platform/linux/wmi/smbios_processor.cpp
   platform/linux/wmi/machine_kind.cpp
   platform/linux/wmi/system_calls.cpp
   platform/linux/wmi/instance_builder.cpp

@@ -30,6 +30,7 @@
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
+#include "platform/linux/wmi/smbios_processor.h"
 #include "platform/linux/wmi/sys_files.h"
 #include "platform/linux/wmi/udev_db.h"
 #include "platform/linux/wmi/video_controller_class.h"
@@ -1116,6 +1117,39 @@ TEST_F(Workstation, TheUserAtTheConsole) {
   Files().Write("etc/passwd", "root:x:0:0:root:/root:/bin/bash\nanna:x:1000:1000::/home/anna:/bin/bash\n"
                               "ben:x:1001:1001:Ben,,,:/home/ben:/bin/bash\n");
   EXPECT_EQ(Get(Query(L"Win32_ComputerSystem").at(0), L"UserName"), Str(L"ws-042\\ben"));
+}
+
+// The firmware's processor sockets, as root reads them: an empty socket
+// between two filled ones is skipped, and a family beyond a byte is read
+// from its word.
+TEST_F(Workstation, ProcessorSocketsFromTheFirmwareTables) {
+  const auto socket = [](const std::string& name, std::uint8_t family, std::uint16_t family2, std::uint8_t status) {
+    std::string raw(0x2A, '\0');
+    raw[0] = 4;
+    raw[1] = 0x2A;
+    raw[0x04] = 1;  // the first string
+    raw[0x06] = static_cast<char>(family);
+    raw[0x12] = 100;  // external clock, MHz
+    raw[0x18] = static_cast<char>(status);
+    raw[0x19] = 0x2B;  // socket LGA2011
+    raw[0x28] = static_cast<char>(family2 & 0xFF);
+    raw[0x29] = static_cast<char>(family2 >> 8);
+    return raw + name + std::string(2, '\0');
+  };
+  const std::string entries = "sys/firmware/dmi/entries/";
+  Files().Write(entries + "4-0/raw", socket("CPU1", 0xB3, 0, 0x41));
+  Files().Write(entries + "4-1/raw", socket("CPU2", 0xB3, 0, 0x00));
+  Files().Write(entries + "4-2/raw", socket("CPU3", 0xFE, 0x0118, 0x41));
+  const std::vector<Instance> processors = Query(L"Win32_Processor");
+  ASSERT_EQ(processors.size(), 2u);
+  EXPECT_EQ(Get(processors[0], L"SocketDesignation"), Str(L"CPU1"));
+  EXPECT_EQ(Get(processors[0], L"Family"), Int(0xB3));
+  EXPECT_EQ(Get(processors[0], L"UpgradeMethod"), Int(0x2B));
+  EXPECT_EQ(Get(processors[0], L"ExtClock"), Int(100));
+  EXPECT_EQ(Get(processors[0], L"CpuStatus"), Int(1));
+  EXPECT_EQ(Get(processors[1], L"SocketDesignation"), Str(L"CPU3")) << "the empty socket is no package";
+  EXPECT_EQ(Get(processors[1], L"Family"), Int(0x0118));
+  EXPECT_FALSE(ParseProcessorInformation(socket("CPU1", 0xB3, 0, 0x41).substr(0, 0x19)));
 }
 
 TEST_F(Workstation, OperatingSystemFromUsrLibWithSwapAndZone) {

@@ -21,6 +21,7 @@
 #include "platform/linux/wmi/process_class.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
+#include "platform/linux/wmi/smbios_processor.h"
 #include "platform/linux/wmi/system_calls.h"
 #include "platform/linux/wmi/udev_db.h"
 
@@ -101,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto device = static_cast<std::uint16_t>(data[2] | data[3] << 8);
     const PciNames names = LookUpPciIds(text, vendor, device);
     Require(!names.device || names.vendor);
+  }
+  if (const std::optional<ProcessorSocket> socket = ParseProcessorInformation(text)) {
+    Require(socket->cpuStatus <= 7 && (!socket->designation || socket->designation->size() < size));
   }
   if (const std::optional<MemoryDevice> memory = ParseMemoryDevice(text)) {
     Require(!memory->capacityBytes || memory->installed);

@@ -10,6 +10,7 @@
 #include "platform/linux/wmi/instance_builder.h"
 #include "platform/linux/wmi/linux_classes.h"
 #include "platform/linux/wmi/machine_kind.h"
+#include "platform/linux/wmi/smbios_processor.h"
 #include "platform/linux/wmi/sys_files.h"
 
 namespace platform::linux_backend::wmi {
@@ -287,8 +288,11 @@ ProcessorSource::ProcessorSource(fs::path root, std::shared_ptr<const SystemCall
 std::vector<Instance> ProcessorSource::Instances() const {
   const std::optional<KernelNames> names = calls_->Uname();
   const MachineKind machine = DescribeMachine(names ? names->machine : std::string());
+  // The firmware's sockets, root's to read, in the packages' order.
+  const std::vector<ProcessorSocket> sockets = ReadProcessorSockets(root_);
   std::vector<Instance> instances;
   for (const CpuPackage& package : ReadCpuPackages(root_)) {
+    const ProcessorSocket* socket = instances.size() < sockets.size() ? &sockets[instances.size()] : nullptr;
     const CpuInfoEntry& first = package.logical.front();
     const fs::path cpufreq = CpuDirectory(root_, first.processor) / "cpufreq";
     const std::optional<std::uint64_t> maxMhz = MaxClockMhz(cpufreq, first);
@@ -316,7 +320,12 @@ std::vector<Instance> ProcessorSource::Instances() const {
         .Number(L"L3CacheSize", caches.level3Kb)
         .Number(L"ProcessorType", 3)  // a central processor
         .Text(L"Role", std::string("CPU"))
-        .Number(L"CpuStatus", 1)  // enabled: the kernel lists only the processors it runs
+        // Enabled: the kernel lists only the processors it runs.
+        .Number(L"CpuStatus", socket && socket->cpuStatus ? *socket->cpuStatus : 1)
+        .Text(L"SocketDesignation", socket ? socket->designation : std::nullopt)
+        .Number(L"Family", socket ? socket->family : std::nullopt)
+        .Number(L"UpgradeMethod", socket ? socket->upgrade : std::nullopt)
+        .Number(L"ExtClock", socket ? socket->externalClockMhz : std::nullopt)
         .Number(L"Level", X86Level(first))
         .Number(L"Revision", X86Revision(first));
     instances.push_back(instance.Take());

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "platform/linux/wmi/proc_parsers.h"
+#include "platform/linux/wmi/smbios_structure.h"
 
 namespace platform::linux_backend::wmi {
 
@@ -14,50 +15,9 @@ namespace {
 // The oldest memory device structure (SMBIOS 2.1) ends before the speed.
 constexpr std::size_t kMinimumLength = 0x15;
 
-class Structure {
- public:
-  explicit Structure(std::string_view raw) : raw_(raw), length_(static_cast<std::uint8_t>(raw[1])) {
-    // The strings follow the formatted part, each ended by a NUL, the set
-    // ended by one more; a set cut short keeps the strings that are whole.
-    std::string_view rest = raw.substr(length_);
-    while (!rest.empty()) {
-      const std::size_t end = rest.find('\0');
-      if (end == 0 || end == std::string_view::npos) break;
-      strings_.push_back(rest.substr(0, end));
-      rest.remove_prefix(end + 1);
-    }
-  }
-
-  bool Has(std::size_t offset, std::size_t size) const { return offset + size <= length_; }
-  std::optional<std::uint8_t> Byte(std::size_t offset) const {
-    if (!Has(offset, 1)) return std::nullopt;
-    return static_cast<std::uint8_t>(raw_[offset]);
-  }
-  std::optional<std::uint16_t> Word(std::size_t offset) const {
-    if (!Has(offset, 2)) return std::nullopt;
-    return static_cast<std::uint16_t>(Unsigned(offset) | Unsigned(offset + 1) << 8);
-  }
-  std::optional<std::uint32_t> DoubleWord(std::size_t offset) const {
-    if (!Has(offset, 4)) return std::nullopt;
-    return Unsigned(offset) | Unsigned(offset + 1) << 8 | Unsigned(offset + 2) << 16 | Unsigned(offset + 3) << 24;
-  }
-  std::optional<std::string> String(std::size_t offset) const {
-    const std::optional<std::uint8_t> index = Byte(offset);
-    if (!index || *index == 0 || *index > strings_.size()) return std::nullopt;
-    return std::string(strings_[*index - 1]);
-  }
-
- private:
-  std::uint32_t Unsigned(std::size_t offset) const { return static_cast<std::uint8_t>(raw_[offset]); }
-
-  std::string_view raw_;
-  std::size_t length_;
-  std::vector<std::string_view> strings_;
-};
-
 // A speed word: 0 is unknown, 0xFFFF points to the double word that newer
 // tables hold for speeds beyond it.
-std::optional<std::uint32_t> Speed(const Structure& s, std::size_t offset, std::size_t extendedOffset) {
+std::optional<std::uint32_t> Speed(const SmbiosStructure& s, std::size_t offset, std::size_t extendedOffset) {
   const std::optional<std::uint16_t> speed = s.Word(offset);
   if (!speed || *speed == 0) return std::nullopt;
   if (*speed != 0xFFFF) return *speed;
@@ -66,7 +26,7 @@ std::optional<std::uint32_t> Speed(const Structure& s, std::size_t offset, std::
   return *extended;
 }
 
-std::optional<std::uint16_t> Width(const Structure& s, std::size_t offset) {
+std::optional<std::uint16_t> Width(const SmbiosStructure& s, std::size_t offset) {
   const std::optional<std::uint16_t> width = s.Word(offset);
   if (!width || *width == 0xFFFF) return std::nullopt;
   return width;
@@ -108,7 +68,7 @@ std::optional<MemoryDevice> ParseMemoryDevice(std::string_view raw) {
   if (raw.size() < 2 || static_cast<std::uint8_t>(raw[0]) != 17) return std::nullopt;
   const std::size_t length = static_cast<std::uint8_t>(raw[1]);
   if (length < kMinimumLength || length > raw.size()) return std::nullopt;
-  const Structure s(raw);
+  const SmbiosStructure s(raw);
 
   MemoryDevice device;
   const std::uint16_t size = *s.Word(0x0C);
