@@ -18,6 +18,7 @@
 #include "fakes/temp_dir.h"
 #include "base/text.h"
 #include "base/utf.h"
+#include "platform/linux/registry_linux.h"
 #include "platform/linux/wmi/cpu_packages.h"
 #include "platform/linux/wmi/cim_datetime.h"
 #include "platform/linux/wmi/disk_drive_class.h"
@@ -1979,6 +1980,30 @@ TEST(LinuxClasses, ProcessesOfProc) {
   const ProcStat named = *ParseProcStat("7 (a) b) R 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21\n");
   EXPECT_EQ(named.comm, "a) b");
   EXPECT_EQ(named.startTicks, 19u);
+}
+
+// The services of a Wine prefix as Wine's own setup writes them (taken from
+// a prefix that wineboot made), beside a product's: the drivers are no
+// services, and the state is not known.
+TEST(LinuxClasses, ServicesOfTheWinePrefix) {
+  platform::linux_backend::WineRegistry registry(fs::path(VELOINSPECT_SOURCE_DIR) / "tests/data/wineprefix-services");
+  Tree tree;
+  WqlEngine engine(Win32Classes(), MakeLinuxSources(tree.Root(), std::make_shared<FakeCalls>(), &registry));
+  const auto ask = [&](const std::wstring& property) {
+    return engine.Query(L"SELECT * FROM Win32_Service", property).values;
+  };
+  EXPECT_EQ(ask(L"Name"), (std::vector<WmiValue>{Str(L"BITS"), Str(L"MSIServer"), Str(L"Spooler"),
+                                                 Str(L"VelotraceLicense")}));
+  EXPECT_EQ(ask(L"StartMode"), (std::vector<WmiValue>{Str(L"Manual"), Str(L"Manual"), Str(L"Manual"), Str(L"Auto")}));
+  EXPECT_EQ(ask(L"ServiceType"),
+            (std::vector<WmiValue>{Str(L"Own Process"), Str(L"Share Process"), Str(L"Own Process"), Str(L"Own Process")}));
+  EXPECT_EQ(ask(L"State"), (std::vector<WmiValue>{kNull, kNull, kNull, kNull}));
+  EXPECT_EQ(engine.Query(L"SELECT PathName FROM Win32_Service WHERE DisplayName LIKE 'Velotrace%'", L"PathName").values,
+            (std::vector<WmiValue>{Str(LR"("C:\Program Files\Velotrace\lmgrd.exe" -s)")}));
+  EXPECT_EQ(engine.Query(L"SELECT * FROM Win32_Service WHERE Name = 'spooler'", L"__RELPATH").values,
+            (std::vector<WmiValue>{Str(L"Win32_Service.Name=\"Spooler\"")}));
+  WqlEngine withoutPrefix(Win32Classes(), MakeLinuxSources(tree.Root(), std::make_shared<FakeCalls>()));
+  EXPECT_TRUE(withoutPrefix.Query(L"SELECT * FROM Win32_Service", L"Name").values.empty());
 }
 
 // The rule that ends every TZif file, as Windows states a zone.

@@ -69,7 +69,8 @@ class LinuxHostPlatform final : public HostPlatform {
       linux_backend::wmi::MakeLinuxSources(
           root_, std::make_shared<linux_backend::wmi::LinuxSystemCalls>(
                      &incidents_, [this] { return PrimaryMonitor(); }, captured_ ? "" : "libnvidia-ml.so.1",
-                     captured_ ? root_ : std::filesystem::path()))};
+                     captured_ ? root_ : std::filesystem::path()),
+          &registry_)};
   CpuidCpu cpu_;
   linux_backend::ProcMemory memory_{root_};
   linux_backend::LinuxSecurity security_;

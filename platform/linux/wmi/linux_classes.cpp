@@ -6,7 +6,8 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root) {
   return MakeLinuxSources(root, std::make_shared<LinuxSystemCalls>());
 }
 
-InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_ptr<const SystemCalls> calls) {
+InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_ptr<const SystemCalls> calls,
+                                 Registry* registry) {
   InstanceSources sources;
   sources.emplace(L"Win32_ComputerSystem", MakeComputerSystemSource(root, calls));
   sources.emplace(L"Win32_Processor", MakeProcessorSource(root, calls));
@@ -33,6 +34,7 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_DiskPartition", MakeDiskPartitionSource(root));
   sources.emplace(L"Win32_DiskDriveToDiskPartition", MakeDiskDriveToDiskPartitionSource(root, calls));
   sources.emplace(L"Win32_LogicalDiskToPartition", MakeLogicalDiskToPartitionSource(root, calls));
+  if (registry != nullptr) sources.emplace(L"Win32_Service", MakeServiceSource(*registry));
   return sources;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/linux/wmi/mounted_volumes.h"
+#include "platform/registry.h"
 #include "platform/linux/wmi/system_calls.h"
 #include "platform/linux/wmi/wmi_class.h"
 
@@ -17,8 +18,11 @@ namespace platform::linux_backend::wmi {
 // the machine the program runs on) with the real system calls.
 InstanceSources MakeLinuxSources(const std::filesystem::path& root);
 
-// The same with other system calls, for tests that fake uname and statvfs.
-InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_ptr<const SystemCalls> calls);
+// The same with other system calls, for tests that fake uname and statvfs,
+// and the registry of the Wine prefix whose services Win32_Service lists
+// (none without it).
+InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_ptr<const SystemCalls> calls,
+                                 Registry* registry = nullptr);
 
 // The firmware's maker, version and date from /sys/class/dmi/id; a machine
 // without firmware tables has no instance.
@@ -43,6 +47,8 @@ std::unique_ptr<InstanceSource> MakeLogicalDiskToPartitionSource(std::filesystem
 // Which disk holds which of those partitions.
 std::unique_ptr<InstanceSource> MakeDiskDriveToDiskPartitionSource(std::filesystem::path root,
                                                                    std::shared_ptr<const SystemCalls> calls);
+// The Windows services of the Wine prefix's registry.
+std::unique_ptr<InstanceSource> MakeServiceSource(Registry& registry);
 // The processes of /proc.
 std::unique_ptr<InstanceSource> MakeProcessSource(std::filesystem::path root,
                                                   std::shared_ptr<const SystemCalls> calls);
