@@ -69,6 +69,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/wmi/process_class.cpp
   platform/linux/wmi/partition_class.cpp
   platform/linux/wmi/service_class.cpp
+  platform/linux/wmi/printer_class.cpp
   platform/linux/wmi/linux_classes.cpp
   platform/linux/wmi/wql_lexer.cpp
   platform/linux/wmi/wql_parser.cpp

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "platform/linux/wmi/mounted_volumes.h"
 #include "platform/linux/wmi/operating_system_class.h"
 #include "platform/linux/wmi/page_file_class.h"
+#include "platform/linux/wmi/printer_class.h"
 #include "platform/linux/wmi/process_class.h"
 #include "platform/linux/wmi/pci_ids.h"
 #include "platform/linux/wmi/proc_parsers.h"
@@ -2006,6 +2008,29 @@ TEST(LinuxClasses, ServicesOfTheWinePrefix) {
   EXPECT_TRUE(withoutPrefix.Query(L"SELECT * FROM Win32_Service", L"Name").values.empty());
 }
 
+// Print queues from the printcap cupsd wrote for two queues (the file of a
+// real cupsd of Debian 12, its host "vm"), and the default lpoptions names.
+TEST(LinuxClasses, PrintersOfCups) {
+  Tree tree;
+  std::ifstream printcap(fs::path(VELOINSPECT_SOURCE_DIR) / "tests/data/cups/printcap", std::ios::binary);
+  tree.Write("run/cups/printcap", std::string(std::istreambuf_iterator<char>(printcap), {}));
+  tree.Write("etc/cups/lpoptions", "Default Office_Laser/duplex sides=two-sided-long-edge\n");
+  const auto calls = std::make_shared<FakeCalls>();
+  calls->names = KernelNames{"Linux", "vm", "6.1.0-27-amd64", "x86_64"};
+  const std::vector<Instance> printers = InstancesOf(L"Win32_Printer", tree.Root(), calls);
+  ASSERT_EQ(printers.size(), 2u);
+  EXPECT_EQ(Get(printers[0], L"Name"), Str(L"Office_Laser"));
+  EXPECT_EQ(Get(printers[0], L"Comment"), Str(L"Brother HL-L6400DW"));
+  EXPECT_EQ(Get(printers[0], L"Default"), WmiValue::Boolean(true));
+  EXPECT_EQ(Get(printers[0], L"Local"), WmiValue::Boolean(true)) << "a queue of this machine";
+  EXPECT_EQ(Get(printers[1], L"DeviceID"), Str(L"Plotter_A0"));
+  EXPECT_EQ(Get(printers[1], L"Default"), WmiValue::Boolean(false));
+  EXPECT_EQ(ParsePrintcap("# comment\n|nameless:rm=x:\nremote|Remote one:rm=print-server:rp=q:\n").at(0).host,
+            std::optional<std::string>("print-server"));
+  EXPECT_EQ(ParseDefaultQueue("Dest Other\nDefault  Plotter_A0\n"), std::optional<std::string>("Plotter_A0"));
+  EXPECT_TRUE(InstancesOf(L"Win32_Printer", Tree().Root(), calls).empty()) << "no CUPS";
+}
+
 // The rule that ends every TZif file, as Windows states a zone.
 TEST(TimeZones, PosixRulesAsWindowsStatesThem) {
   struct Case {
@@ -2192,7 +2217,8 @@ TEST(LinuxClassesOnThisMachine, EveryClassAnswersWithWellTypedValues) {
                                        L"Win32_NetworkAdapter", L"Win32_NetworkAdapterConfiguration",
                                        L"Win32_IP4RouteTable",  L"Win32_PnPEntity",      L"Win32_SoundDevice",
                                        L"Win32_DesktopMonitor", L"Win32_Process",       L"Win32_DiskPartition",
-                                       L"Win32_DiskDriveToDiskPartition", L"Win32_LogicalDiskToPartition"};
+                                       L"Win32_DiskDriveToDiskPartition", L"Win32_LogicalDiskToPartition",
+                                       L"Win32_Printer"};
   EXPECT_EQ(names, want);
 }
 

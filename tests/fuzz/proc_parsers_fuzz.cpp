@@ -18,6 +18,7 @@
 #include "platform/linux/wmi/operating_system_class.h"
 #include "platform/linux/wmi/page_file_class.h"
 #include "platform/linux/wmi/pci_ids.h"
+#include "platform/linux/wmi/printer_class.h"
 #include "platform/linux/wmi/process_class.h"
 #include "platform/linux/wmi/proc_parsers.h"
 #include "platform/linux/wmi/smbios_memory.h"
@@ -78,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DescribeMachine(text);
   DiskInterfaceType(text);
   for (const SwapArea& area : ParseSwaps(text)) Require(area.name.size() <= text.size());
+  for (const PrintQueue& queue : ParsePrintcap(text)) Require(!queue.name.empty() && queue.name.find(':') == std::string::npos);
+  if (const std::optional<std::string> queue = ParseDefaultQueue(text)) Require(!queue->empty());
   for (const RouteEntry& route : ParseRoutes(text)) {
     for (const std::string& address : {route.destination, route.gateway, route.mask}) {
       Require(address.size() >= 7 && address.size() <= 15);

@@ -34,6 +34,7 @@ InstanceSources MakeLinuxSources(const std::filesystem::path& root, std::shared_
   sources.emplace(L"Win32_DiskPartition", MakeDiskPartitionSource(root));
   sources.emplace(L"Win32_DiskDriveToDiskPartition", MakeDiskDriveToDiskPartitionSource(root, calls));
   sources.emplace(L"Win32_LogicalDiskToPartition", MakeLogicalDiskToPartitionSource(root, calls));
+  sources.emplace(L"Win32_Printer", MakePrinterSource(root, calls));
   if (registry != nullptr) sources.emplace(L"Win32_Service", MakeServiceSource(*registry));
   return sources;
 }

@@ -47,6 +47,8 @@ std::unique_ptr<InstanceSource> MakeLogicalDiskToPartitionSource(std::filesystem
 // Which disk holds which of those partitions.
 std::unique_ptr<InstanceSource> MakeDiskDriveToDiskPartitionSource(std::filesystem::path root,
                                                                    std::shared_ptr<const SystemCalls> calls);
+// The print queues CUPS lists in its printcap.
+std::unique_ptr<InstanceSource> MakePrinterSource(std::filesystem::path root, std::shared_ptr<const SystemCalls> calls);
 // The Windows services of the Wine prefix's registry.
 std::unique_ptr<InstanceSource> MakeServiceSource(Registry& registry);
 // The processes of /proc.
