@@ -59,9 +59,14 @@ check "... and the failed host with its error" bash -c "
 
 check "... and makes the fleet's page from it" test -s "$work/fleet-summary.html"
 
-mkdir -p "$work/collected/ws-gamma" "$work/collected/ws-delta" "$work/collected/ws-epsilon"
+mkdir -p "$work/collected/ws-gamma" "$work/collected/ws-delta" "$work/collected/ws-epsilon" "$work/collected/ws-zeta"
 printf '{"tool": {"name": "VeloInspect"' >"$work/collected/ws-gamma/cut.json"
 printf '{"tool": {"name": "VeloInspect", "version": "2.0.1"}}\n' >"$work/collected/ws-delta/partial.json"
+/usr/bin/python3 -c 'import json, sys
+document = json.load(open(sys.argv[1], encoding="utf-8"))
+document["host"] = "ws-zeta"
+document["sections"][0]["items"][0]["value"] = 5
+json.dump(document, open(sys.argv[2], "w", encoding="utf-8"))' "$alpha" "$work/collected/ws-zeta/odd.json"
 check "the summary of a folder is written" "$root/scripts/fleet-summary" "$work/collected"
 csv="$work/collected/fleet-summary.csv"
 html="$work/collected/fleet-summary.html"
@@ -69,7 +74,7 @@ html="$work/collected/fleet-summary.html"
 # are this one.
 this_host="$(query "SELECT host FROM collections WHERE source LIKE '%ws-alpha%'")"
 check "the CSV has a heading, the findings after the status, and a row per host" \
-  bash -c "[[ \$(head -1 '$csv') == Host,Status,Findings,Velotrace\ version,Processor,Memory,* && \$(wc -l <'$csv') == 6 ]]"
+  bash -c "[[ \$(head -1 '$csv') == Host,Status,Findings,Velotrace\ version,Processor,Memory,* && \$(wc -l <'$csv') == 7 ]]"
 # This machine's OpenGL is Mesa's software renderer, which the shipped
 # requirements fail.
 check "... the collected host with its status, the requirement it fails, version, processor and memory" \
@@ -78,6 +83,8 @@ check "... the failed host with its error" bash -c "grep -q '^ws-beta,\"\\?not c
 check "... a document that is not JSON says so" bash -c "grep -q '^ws-gamma,\"\\?unreadable: not JSON' '$csv'"
 check "... one that is no report says so" bash -c "grep -q '^ws-delta,unreadable: not a report document' '$csv'"
 check "... a host without a document says so" bash -c "grep -q '^ws-epsilon,not collected: no report in the folder' '$csv'"
+check "... and a document that does not follow the schema, where" \
+  bash -c "grep -q '^ws-zeta,\"\\?unreadable: does not follow the schema at sections/0/items/0/value' '$csv'"
 for host in "$this_host" ws-beta ws-gamma ws-delta ws-epsilon; do
   check "the page names $host" grep -q "\"$host\"" "$html"
 done
@@ -87,14 +94,14 @@ check "the page needs no network" bash -c "! grep -qE '(src|href)=\"(https?:)?//
 # are kept with their reasons, and what was there stays once.
 before="$(query 'SELECT COUNT(*) FROM collections')"
 check "the store takes the folder again" "$root/scripts/fleet-store" "$store" "$work/collected"
-check "... adding only what it did not hold: ws-gamma, ws-delta and ws-epsilon" \
-  test "$(query 'SELECT COUNT(*) FROM collections')" -eq $((before + 3))
+check "... adding only what it did not hold: ws-gamma, ws-delta, ws-epsilon and ws-zeta" \
+  test "$(query 'SELECT COUNT(*) FROM collections')" -eq $((before + 4))
 check "... a document that is not JSON is kept with its reason" bash -c "
   query \"SELECT status, reason FROM collections WHERE host = 'ws-gamma'\" | grep -q '^unreadable|not JSON: '"
 check "... a host without a document too" bash -c "
   query \"SELECT status, reason FROM collections WHERE host = 'ws-epsilon'\" | grep -qx 'not collected|no report in the folder'"
 check "... and a third load adds nothing" bash -c "
-  '$root/scripts/fleet-store' '$store' '$work/collected' | grep -qx '0 collections added, 5 already in $store'"
+  '$root/scripts/fleet-store' '$store' '$work/collected' | grep -qx '0 collections added, 6 already in $store'"
 
 
 # A fleet of 300 hosts collected twice, made from the collected host's real

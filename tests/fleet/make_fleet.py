@@ -114,8 +114,14 @@ def document_of(base, host, facts, when):
     document["collected"] = when.strftime("%Y-%m-%dT%H:%M:%SZ")
     document["date"] = when.strftime("%Y-%m-%d")
     document["dateLine"] = when.strftime("%B %d, %Y").replace(" 0", " ")
-    document["selectedVersion"] = "velotrace 2024"
-    document["installedVersions"] = ["velotrace 2023", "velotrace 2024"]
+    # The base's installations where it has them (the playbook's document of
+    # the demo prefix does), else two of the document's form.
+    if not base.get("installedVersions"):
+        document["installedVersions"] = [
+            {"name": name, "directory": "C:\\Program Files\\Velotrace\\" + name.split()[-1],
+             "userDirectory": None, "sharedDirectory": None, "startupUnits": None}
+            for name in ("velotrace 2023", "velotrace 2024")]
+    document["selectedVersion"] = base.get("selectedVersion") or document["installedVersions"][-1]["name"]
     document["complete"] = True
     document["notes"] = []
     values = {"Processor": facts["processor"], "Number of cores": str(facts["cores"]),
