@@ -63,6 +63,7 @@ add_library(veloinspect_platform STATIC
   platform/linux/wmi/base_board_class.cpp
   platform/linux/wmi/system_product_class.cpp
   platform/linux/wmi/page_file_class.cpp
+  platform/linux/wmi/time_zone_class.cpp
   platform/linux/wmi/network_classes.cpp
   platform/linux/wmi/pnp_classes.cpp
   platform/linux/wmi/desktop_monitor_class.cpp

@@ -35,6 +35,7 @@
 #include "platform/linux/wmi/smbios_memory.h"
 #include "platform/linux/wmi/smbios_processor.h"
 #include "platform/linux/wmi/sys_files.h"
+#include "platform/linux/wmi/time_zone_class.h"
 #include "platform/linux/wmi/udev_db.h"
 #include "platform/linux/wmi/video_controller_class.h"
 #include "platform/linux/wmi/win32_schema.h"

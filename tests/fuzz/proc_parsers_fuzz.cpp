@@ -24,6 +24,7 @@
 #include "platform/linux/wmi/smbios_memory.h"
 #include "platform/linux/wmi/smbios_processor.h"
 #include "platform/linux/wmi/system_calls.h"
+#include "platform/linux/wmi/time_zone_class.h"
 #include "platform/linux/wmi/udev_db.h"
 
 namespace {
