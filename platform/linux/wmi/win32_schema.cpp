@@ -34,15 +34,11 @@ const Entry* FindFolded(std::span<const Entry> table, std::wstring_view name) {
 std::span<const ClassSpec> Win32Classes() { return {kWin32Classes, kWin32ClassCount}; }
 
 const ClassSpec* FindClass(std::span<const ClassSpec> schema, std::wstring_view name) {
-  // A schema made for a test need not be sorted.
-  if (!std::is_sorted(schema.begin(), schema.end(), [](const ClassSpec& a, const ClassSpec& b) {
-        return CompareFolded(a.name, b.name) < 0;
-      })) {
-    const auto found = std::find_if(schema.begin(), schema.end(),
-                                    [&](const ClassSpec& spec) { return CompareFolded(spec.name, name) == 0; });
-    return found == schema.end() ? nullptr : &*found;
-  }
-  return FindFolded(schema, name);
+  // The generated table is sorted; a schema made for a test need not be.
+  if (schema.data() == kWin32Classes) return FindFolded(schema, name);
+  const auto found = std::find_if(schema.begin(), schema.end(),
+                                  [&](const ClassSpec& spec) { return CompareFolded(spec.name, name) == 0; });
+  return found == schema.end() ? nullptr : &*found;
 }
 
 const ClassSpec& Win32Class(std::wstring_view name) {
