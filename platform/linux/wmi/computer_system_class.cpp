@@ -79,12 +79,9 @@ std::vector<Instance> ComputerSystemSource::Instances() const {
     const std::optional<std::uint64_t> totalKb = ParseMemInfo(*meminfo).totalKb;
     if (totalKb && *totalKb <= UINT64_MAX / 1024) totalBytes = *totalKb * 1024;
   }
-  std::optional<std::string> host;
+  const std::optional<std::string> host = HostName(names);
   std::optional<std::wstring> systemType;
-  if (names) {
-    if (!names->nodename.empty()) host = names->nodename;
-    systemType = DescribeMachine(names->machine).systemType;
-  }
+  if (names) systemType = DescribeMachine(names->machine).systemType;
   InstanceBuilder instance(L"Win32_ComputerSystem");
   instance.Text(L"Name", host)
       .Text(L"DNSHostName", host)

@@ -146,7 +146,7 @@ class AdapterSource final : public InstanceSource {
           // Wired and wireless adapters alike speak 802.3 to Windows.
           .Text(L"AdapterType", ethernet ? std::optional<std::string>("Ethernet 802.3") : std::nullopt)
           .Number(L"AdapterTypeID", ethernet ? std::optional<std::uint64_t>(0) : std::nullopt)
-          .Text(L"SystemName", names ? std::optional<std::string>(names->nodename) : std::nullopt);
+          .Text(L"SystemName", HostName(names));
       instances.push_back(instance.Take());
     }
     return instances;
@@ -189,7 +189,7 @@ class ConfigurationSource final : public InstanceSource {
           .Text(L"ServiceName", nic.driver)
           .Number(L"MTU", nic.mtu)
           .Flag(L"IPEnabled", withIp.count(nic.name) != 0)
-          .Text(L"DNSHostName", names ? std::optional<std::string>(names->nodename) : std::nullopt);
+          .Text(L"DNSHostName", HostName(names));
       instances.push_back(instance.Take());
     }
     return instances;

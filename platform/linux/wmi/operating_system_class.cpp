@@ -124,7 +124,7 @@ std::vector<Instance> OperatingSystemSource::Instances() const {
       .Wide(L"OSArchitecture", DescribeMachine(names ? names->machine : std::string()).osArchitecture)
       .Number(L"OSType", kCimOsTypeLinux)
       .Text(L"Manufacturer", Field(osRelease, "VENDOR_NAME"))
-      .Text(L"CSName", names && !names->nodename.empty() ? std::optional<std::string>(names->nodename) : std::nullopt)
+      .Text(L"CSName", HostName(names))
       .Number(L"TotalVisibleMemorySize", memory.totalKb)
       .Number(L"FreePhysicalMemory", freeKb)
       .Number(L"TotalVirtualMemorySize", Sum(memory.totalKb, memory.swapTotalKb))

@@ -104,8 +104,7 @@ class DiskToPartitionSource final : public InstanceSource {
       : root_(std::move(root)), calls_(std::move(calls)) {}
 
   std::vector<Instance> Instances() const override {
-    const std::optional<KernelNames> names = calls_->Uname();
-    const std::string server = names && !names->nodename.empty() ? names->nodename : ".";
+    const std::string server = HostName(calls_->Uname()).value_or(".");
     const fs::path block = UnderRoot(root_, "/sys/block");
     std::vector<Instance> instances;
     const std::vector<std::string> disks = WindowsDisks(root_);
@@ -137,8 +136,7 @@ class LogicalDiskToPartitionSource final : public InstanceSource {
       : root_(std::move(root)), calls_(std::move(calls)) {}
 
   std::vector<Instance> Instances() const override {
-    const std::optional<KernelNames> names = calls_->Uname();
-    const std::string server = names && !names->nodename.empty() ? names->nodename : ".";
+    const std::string server = HostName(calls_->Uname()).value_or(".");
     const fs::path block = UnderRoot(root_, "/sys/block");
     struct Place {
       std::size_t disk;

@@ -25,13 +25,13 @@ class PrinterSource final : public InstanceSource {
     if (!printcap) return {};
     const std::optional<std::string> lpoptions = ReadFileText(UnderRoot(root_, "/etc/cups/lpoptions"));
     const std::optional<std::string> standard = lpoptions ? ParseDefaultQueue(*lpoptions) : std::nullopt;
-    const std::optional<KernelNames> names = calls_->Uname();
+    const std::optional<std::string> host = HostName(calls_->Uname());
     std::vector<Instance> instances;
     for (const PrintQueue& queue : ParsePrintcap(*printcap)) {
       // A queue of this machine is a local printer to Windows, whatever its
       // device; one held by another machine is a network printer.
       std::optional<bool> local;
-      if (queue.host && names) local = *queue.host == names->nodename || *queue.host == "localhost";
+      if (queue.host && host) local = *queue.host == *host || *queue.host == "localhost";
       InstanceBuilder instance(L"Win32_Printer");
       instance.Text(L"Name", queue.name)
           .Text(L"DeviceID", queue.name)

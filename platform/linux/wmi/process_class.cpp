@@ -78,7 +78,7 @@ class ProcessSource final : public InstanceSource {
           .Number(L"UserModeTime", stat->userTicks * kWindowsUnitsPerTick)
           .Number(L"KernelModeTime", stat->kernelTicks * kWindowsUnitsPerTick)
           .Text(L"CreationDate", LocalCimTime(*calls_, started))
-          .Text(L"CSName", names ? std::optional<std::string>(names->nodename) : std::nullopt);
+          .Text(L"CSName", HostName(names));
       instances.push_back(instance.Take());
     }
     return instances;

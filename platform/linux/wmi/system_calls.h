@@ -24,6 +24,13 @@ struct KernelNames {
   std::string machine;   // "x86_64"
 };
 
+// The machine's name as the kernel gives it; nullopt when uname fails or
+// the name is empty.
+inline std::optional<std::string> HostName(const std::optional<KernelNames>& names) {
+  if (!names || names->nodename.empty()) return std::nullopt;
+  return names->nodename;
+}
+
 struct ScreenSize {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
