@@ -104,6 +104,13 @@ check "... and a third load adds nothing" bash -c "
   '$root/scripts/fleet-store' '$store' '$work/collected' | grep -qx '0 collections added, 6 already in $store'"
 
 
+# The same failure in a later run is a collection of its own: the host's
+# history keeps every run, and its latest is the failure.
+touch -d '+1 hour' "$work/collected/ws-beta/failed.txt"
+check "a host that fails again with the same message is kept again" bash -c "
+  '$root/scripts/fleet-store' '$store' '$work/collected' | grep -qx '1 collections added, 5 already in $store' &&
+  [[ \$(query \"SELECT COUNT(*) FROM collections WHERE host = 'ws-beta'\") == 2 ]]"
+
 # A fleet of 300 hosts collected twice, made from the collected host's real
 # document; beside it, the report command run for real on this machine with
 # no installation (it fails a requirement too), and a document whose host
