@@ -171,4 +171,18 @@ TEST(DriverIsolation, DriversThatCrashEndOnlyTheirOwnProcess) {
   EXPECT_FALSE(Has(run.errors, "the display")) << "no X server is no incident: the program runs without one";
 }
 
+// A driver that has answered everything and then never ends (its library
+// waits for good when it is unloaded) costs nothing: its answers are taken
+// as soon as they are complete, and its copy does not tear the driver down.
+TEST(DriverIsolation, ADriverThatLingersOnItsWayOutCostsNothing) {
+  ReportCommand command;
+  const fs::path drivers = command.Drivers(LINGERING_DRIVER);
+  const CommandRun run = command.Start({{"OCL_ICD_VENDORS", drivers.string()}, {"DISPLAY", ""}, {"WINEPREFIX", ""}});
+
+  EXPECT_FALSE(Has(run.errors, "OpenCL")) << run.errors;
+  EXPECT_TRUE(Has(run.report, "\tOpenCL runtime loaded - Yes\r\n")) << run.report;
+  EXPECT_TRUE(Has(run.report, "\tOpenCL GPU with dedicated memory - No\r\n")) << run.report;
+  EXPECT_LT(run.took, platform::bounds::kDriverProbe) << "the lingering copy was waited for";
+}
+
 }  // namespace

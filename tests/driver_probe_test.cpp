@@ -87,7 +87,7 @@ class InProcessLauncher final : public platform::probe::ChildLauncher {
     std::vector<std::string> lines;
     const platform::probe::Backends backends{
         0, [this] { return std::make_unique<ForwardOpenGL>(gl); }, [this] { return std::make_unique<ForwardOpenCL>(cl); },
-        [this] { return std::make_unique<ForwardDisplay>(display); }};
+        [this] { return std::make_unique<ForwardDisplay>(display); }, nullptr};
     const std::optional<int> status =
         platform::probe::Answer(arguments, backends, [&](const std::string& line) { lines.push_back(line); });
     EXPECT_EQ(status, 0);
@@ -107,7 +107,8 @@ class InProcessLauncher final : public platform::probe::ChildLauncher {
   class Finished final : public platform::probe::RunningChild {
    public:
     explicit Finished(ChildOutcome outcome) : outcome_(std::move(outcome)) {}
-    ChildOutcome Await(std::chrono::steady_clock::time_point, const std::function<void()>& whileWaiting) override {
+    ChildOutcome Await(std::chrono::steady_clock::time_point, const std::function<bool(const std::string&)>&,
+                       const std::function<void()>& whileWaiting) override {
       whileWaiting();
       return outcome_;
     }
@@ -331,7 +332,8 @@ TEST(DriverProbes, LinesThatDoNotReadWholeAreDropped) {
     class Done final : public platform::probe::RunningChild {
      public:
       explicit Done(std::string output) : output_(std::move(output)) {}
-      ChildOutcome Await(std::chrono::steady_clock::time_point, const std::function<void()>&) override {
+      ChildOutcome Await(std::chrono::steady_clock::time_point, const std::function<bool(const std::string&)>&,
+                         const std::function<void()>&) override {
         return ChildOutcome{Ending::Answered, output_, L""};
       }
 
@@ -359,6 +361,34 @@ TEST(DriverProbes, ArgumentsThatAreNotAProbeAreLeftToTheProgram) {
   EXPECT_EQ(platform::probe::Answer({L"--version", L"x"}, none, write), std::nullopt);
   EXPECT_EQ(platform::probe::Answer({L"--driver-probe", L"sound"}, none, write), 2);
   EXPECT_EQ(platform::probe::Answer({L"--driver-probe"}, none, write), 2);
+}
+
+// The copy is ended once everything is written and before the driver is
+// torn down, with the status it would have ended with.
+TEST(DriverProbes, TheCopyIsFinishedBeforeItsDriverIsTornDown) {
+  std::vector<std::string> events;
+  class Watched final : public platform::Display {
+   public:
+    explicit Watched(std::vector<std::string>& events) : events_(events) {}
+    ~Watched() override { events_.push_back("torn down"); }
+    std::vector<platform::MonitorSize> MonitorSizes() override { return {}; }
+    std::vector<std::wstring> MonitorNames() override { return {L"A"}; }
+
+   private:
+    std::vector<std::string>& events_;
+  };
+  fakes::FakeOpenGL gl;
+  platform::probe::Backends backends{};
+  backends.opengl = [&] { return std::make_unique<ForwardOpenGL>(gl); };
+  backends.display = [&] { return std::make_unique<Watched>(events); };
+  backends.finish = [&](int status) { events.push_back("finished " + std::to_string(status)); };
+  const auto write = [&](const std::string& line) { events.push_back(line); };
+
+  EXPECT_EQ(platform::probe::Answer({L"--driver-probe", L"display"}, backends, write), 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"name 41", "end", "finished 0", "torn down"}));
+  events.clear();
+  EXPECT_EQ(platform::probe::Answer({L"--driver-probe", L"opengl", L"7936", L"x"}, backends, write), 2);
+  EXPECT_EQ(events, std::vector<std::string>{"finished 2"}) << "a question that is no number: nothing is asked";
 }
 
 }  // namespace

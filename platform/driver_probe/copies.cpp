@@ -45,8 +45,10 @@ const ChildOutcome& ProbeCopy::Outcome(ChildLauncher& launcher, Incidents& incid
                                        const std::function<void()>& whileWaiting) {
   Start(launcher);
   if (!outcome_) {
-    outcome_ = child_ ? child_->Await(deadline_, whileWaiting ? whileWaiting : [] {}) : ChildOutcome{};
-    child_.reset();
+    // The copy is kept: one that has answered everything is not waited for
+    // while it ends, only when this is destroyed, by when it has long ended.
+    const auto answered = [this](const std::string& output) { return answeredAll_(output, questions_); };
+    outcome_ = child_ ? child_->Await(deadline_, answered, whileWaiting ? whileWaiting : [] {}) : ChildOutcome{};
     Note(incidents, *outcome_);
   }
   return *outcome_;

@@ -33,9 +33,12 @@ class RunningChild {
  public:
   // Ends the copy at once if it still runs.
   virtual ~RunningChild() = default;
-  // Collects the copy's output until it ends or `deadline` passes, when it is
-  // ended. `whileWaiting` is called every bounds::kBusyTick meanwhile.
+  // Collects the copy's output until `answered` finds everything it was
+  // asked answered (it is Answered then, whatever it still does on its way
+  // out), until it ends, or until `deadline` passes, when it is ended.
+  // `whileWaiting` is called every bounds::kBusyTick meanwhile.
   virtual ChildOutcome Await(std::chrono::steady_clock::time_point deadline,
+                             const std::function<bool(const std::string& output)>& answered,
                              const std::function<void()>& whileWaiting) = 0;
 };
 

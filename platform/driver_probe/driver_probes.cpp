@@ -12,17 +12,26 @@ std::optional<int> Answer(const std::vector<std::wstring>& arguments, const Back
                           const std::function<void(const std::string&)>& writeLine) {
   if (arguments.empty() || arguments[0] != kOption) return std::nullopt;
   const std::wstring which = arguments.size() > 1 ? arguments[1] : L"";
+  // Each backend lives until the copy is finished with, so that `finish`
+  // ends the copy before the driver is torn down.
+  const auto finished = [&](int status) {
+    if (backends.finish) backends.finish(status);
+    return status;
+  };
   if (which == L"opengl" && backends.opengl) {
     const std::vector<std::wstring> questions(arguments.begin() + 2, arguments.end());
-    return AnswerOpenGL(*backends.opengl(), backends.window, questions, writeLine) ? 0 : 2;
+    const std::unique_ptr<OpenGL> opengl = backends.opengl();
+    return finished(AnswerOpenGL(*opengl, backends.window, questions, writeLine) ? 0 : 2);
   }
   if (which == L"opencl" && backends.opencl) {
-    AnswerOpenCL(*backends.opencl(), writeLine);
-    return 0;
+    const std::unique_ptr<OpenCL> opencl = backends.opencl();
+    AnswerOpenCL(*opencl, writeLine);
+    return finished(0);
   }
   if (which == L"display" && backends.display) {
-    AnswerDisplay(*backends.display(), writeLine);
-    return 0;
+    const std::unique_ptr<Display> display = backends.display();
+    AnswerDisplay(*display, writeLine);
+    return finished(0);
   }
   return 2;
 }

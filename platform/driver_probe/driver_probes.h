@@ -24,12 +24,17 @@ namespace platform::probe {
 
 // The real backends a copy asks; each is made only when its probe runs.
 // `window` is what the OpenGL backend is handed as the window: the copy's
-// own where the platform needs one.
+// own where the platform needs one. `finish`, when given, is called with the
+// exit status once every answer is written, while the driver is still set
+// up, and ends the copy there: a driver's teardown (unloading a compiler,
+// closing a server connection) can cost as much as its answers did, or hang,
+// and nobody waits for it.
 struct Backends {
   std::uintptr_t window = 0;
   std::function<std::unique_ptr<OpenGL>()> opengl;
   std::function<std::unique_ptr<OpenCL>()> opencl;
   std::function<std::unique_ptr<Display>()> display;
+  std::function<void(int status)> finish;
 };
 
 // The copy's side. When `arguments` (without the program's name) ask for a

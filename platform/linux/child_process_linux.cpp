@@ -42,6 +42,7 @@ class SpawnedChild final : public probe::RunningChild {
   ~SpawnedChild() override { Stop(); }
 
   probe::ChildOutcome Await(std::chrono::steady_clock::time_point deadline,
+                            const std::function<bool(const std::string&)>& answered,
                             const std::function<void()>& whileWaiting) override {
     probe::ChildOutcome outcome;
     int status = 0;
@@ -54,6 +55,13 @@ class SpawnedChild final : public probe::RunningChild {
       if (!Read(std::min(left, std::chrono::milliseconds(bounds::kBusyTick)))) {
         outcome.ending = probe::Ending::Crashed;
         outcome.detail = L"it wrote far more than any answer";
+        return outcome;
+      }
+      // Its output closes only once the kernel has taken its memory apart,
+      // which for a driver's compiler takes milliseconds nobody needs.
+      if (answered(received_)) {
+        outcome.ending = probe::Ending::Answered;
+        outcome.output = std::move(received_);
         return outcome;
       }
       // A copy that closed its output may still hang on its way out.

@@ -4,12 +4,12 @@
 // connectors and XRandR, and WQL statements run against classes read from
 // those. EGL, OpenCL and XRandR are asked in copies of the program, which may
 // hang or crash.
-#include "base/utf.h"
 #include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
 
+#include "base/utf.h"
 #include "platform/driver_probe/driver_probes.h"
 #include "platform/linux/child_process_linux.h"
 #include "platform/linux/clock_linux.h"
@@ -119,6 +119,8 @@ std::optional<int> AnswerDriverProbe(const std::vector<std::wstring>& arguments)
       [] { return std::make_unique<linux_backend::EglOpenGL>(); },
       [] { return std::make_unique<linux_backend::DlopenOpenCL>(); },
       [] { return std::make_unique<linux_backend::XrandrDisplay>(); },
+      // Everything is written straight to the pipe, so nothing is lost.
+      [](int status) { ::_exit(status); },
   };
   return probe::Answer(arguments, backends, &WriteLine);
 }

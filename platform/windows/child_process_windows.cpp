@@ -48,6 +48,7 @@ class SpawnedChild final : public probe::RunningChild {
   ~SpawnedChild() override { Stop(); }
 
   probe::ChildOutcome Await(std::chrono::steady_clock::time_point deadline,
+                            const std::function<bool(const std::string&)>& answered,
                             const std::function<void()>& whileWaiting) override {
     probe::ChildOutcome outcome;
     for (;;) {
@@ -55,6 +56,11 @@ class SpawnedChild final : public probe::RunningChild {
         Stop();
         outcome.ending = probe::Ending::Crashed;
         outcome.detail = L"it wrote far more than any answer";
+        return outcome;
+      }
+      if (answered(received_)) {
+        outcome.ending = probe::Ending::Answered;
+        outcome.output = std::move(received_);
         return outcome;
       }
       const auto now = std::chrono::steady_clock::now();

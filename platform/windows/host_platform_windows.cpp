@@ -106,6 +106,9 @@ std::optional<int> AnswerDriverProbe(const std::vector<std::wstring>& arguments)
       [] { return std::make_unique<windows_backend::WglOpenGL>(); },
       [] { return std::make_unique<windows_backend::Win32OpenCL>(); },
       [] { return std::make_unique<windows_backend::Win32Display>(); },
+      // Every answer is in the pipe already. Ending the process outright also
+      // spares the drivers' DLLs their detaching, which some drivers hang in.
+      [](int status) { TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status)); },
   };
   return probe::Answer(arguments, backends, &WriteLine);
 }
