@@ -68,9 +68,11 @@ administrator rights), lets the user browse it, and writes the plain-text
 summary report that goes to support. veloinspect-report writes the same
 report, or a JSON document of it, without a window.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded when asked rather than linked: the OpenCL loader, Mesa's drivers
-# for OpenGL without a card's driver, and the PCI id list that names cards.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "pci.ids")
+# Loaded when asked rather than linked, so not found by dpkg-shlibdeps:
+# glvnd's EGL and OpenGL, Xlib and RandR (needed as when they were linked),
+# the OpenCL loader, Mesa's drivers for OpenGL without a card's driver, and
+# the PCI id list that names cards.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "pci.ids, libegl1, libopengl0, libx11-6, libxrandr2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ocl-icd-libopencl1, libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 include(CPack)

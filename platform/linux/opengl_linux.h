@@ -21,8 +21,8 @@ class EglOpenGL final : public OpenGL {
   // (Wayland, else X11, else Mesa's surfaceless; the default display where
   // EGL has no platforms) and asks the string; the context stays current for
   // the next string. The window handle is not needed.
-  // Failures map onto the Windows steps: display or initialisation
-  // DeviceContext, configuration ChoosePixelFormat, pbuffer SetPixelFormat,
+  // Failures map onto the Windows steps: display or initialisation (or no
+  // glvnd libraries installed) DeviceContext, configuration ChoosePixelFormat, pbuffer SetPixelFormat,
   // context CreateContext, making it current MakeCurrent.
   GlAnswer GetString(std::uintptr_t window, std::uint32_t name) override;
 

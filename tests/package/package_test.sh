@@ -33,7 +33,10 @@ check "each command has its manual page" \
   bash -c "man -l '$scratch/usr/share/man/man1/veloinspect-report.1.gz' 2>/dev/null | grep -q -- '--installation' &&
            man -l '$scratch/usr/share/man/man1/veloinspect.1.gz' 2>/dev/null | grep -q 'Velotrace System Inspector'"
 check "the package declares what the programs load" \
-  bash -c "dpkg-deb -f '$package' Depends | grep -q 'libqt6widgets6' && dpkg-deb -f '$package' Depends | grep -q 'pci.ids'"
+  bash -c "depends=\$(dpkg-deb -f '$package' Depends) &&
+           for needed in libqt6widgets6 pci.ids libegl1 libopengl0 libx11-6 libxrandr2; do
+             grep -q \"\$needed\" <<< \"\$depends\" || exit 1
+           done"
 
 export WINEPREFIX="$root/build-package/demo-prefix"
 mkdir -p "$work/out"
