@@ -46,6 +46,9 @@ bool CVeloInspectDlg::OnInitDialog() {
   }
 
   if (ReadConfig()) {
+    // The drivers' copies set themselves up while the versions are looked
+    // for and the window waits for the user.
+    PrepareDrivers(sysInfo_, host_);
     ui::ListView& list = view_.StatusList();
     list.AttachStatusImages();
     const int half = list.GetWindowWidth() / 2;

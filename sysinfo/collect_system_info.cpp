@@ -146,17 +146,21 @@ void OperatingSystemProbe(SystemInfoContext& c, const OperatingSystem& item) {
 
 }  // namespace
 
+void PrepareDrivers(const CSysInfo& model, const platform::Platform& host) {
+  for (const auto& item : model.hardwareItems) {
+    if (!item || !item->query.empty()) continue;
+    if (item->name == L"OPENGL") host.opengl.Prepare();
+    if (item->name == L"OPENCL") host.opencl.Prepare();
+    if (item->name == L"MONITOR") host.display.Prepare();
+  }
+}
+
 void CollectSystemInfo(SystemInfoContext& c) {
   c.sink.ResetStatus(L"Gathering system Info...");
   // The drivers are asked in copies of the program where they may hang or
-  // crash; started now, they set themselves up while the items before
-  // theirs are collected.
-  for (const auto& item : c.model.hardwareItems) {
-    if (!item || !item->query.empty()) continue;
-    if (item->name == L"OPENGL") c.host.opengl.Prepare();
-    if (item->name == L"OPENCL") c.host.opencl.Prepare();
-    if (item->name == L"MONITOR") c.host.display.Prepare();
-  }
+  // crash; started now unless they were, they set themselves up while the
+  // items before theirs are collected.
+  PrepareDrivers(c.model, c.host);
   InstanceLists instances;
   for (const auto& item : c.model.hardwareItems) {
     if (!item) continue;

@@ -18,4 +18,11 @@ struct SystemInfoContext {
   std::wstring& openGLExtensions;
 };
 
+// Tells the backends of the drivers that the configuration's items ask
+// (OpenGL, OpenCL, the monitors) that they will be asked, so that a backend
+// asking its driver apart can start it now; telling again changes nothing.
+// The collection does it first; the program may do it as soon as it has
+// read the configuration.
+void PrepareDrivers(const CSysInfo& model, const platform::Platform& host);
+
 void CollectSystemInfo(SystemInfoContext& context);

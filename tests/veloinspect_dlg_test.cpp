@@ -49,6 +49,41 @@ TEST(OnInitDialog, PreparesTheStatusListToolTipsAndMenu) {
   EXPECT_EQ(f.dialog.GetSelectedVersionText(), L"None");
 }
 
+// The drivers' copies are started as soon as the configuration is read, to
+// set themselves up while the versions are looked for and the window waits
+// for the user; only the drivers the configuration asks.
+TEST(OnInitDialog, TheDriversTheConfigurationAsksStartBeforeTheVersionsAreLookedFor) {
+  Fixture f;
+  f.xml.makeReader = [] {
+    const auto node = [](platform::XmlNodeType type, std::wstring name) {
+      fakes::ScriptedNode scripted;
+      scripted.type = type;
+      scripted.name = std::move(name);
+      return scripted;
+    };
+    using Type = platform::XmlNodeType;
+    return std::make_unique<fakes::ScriptedXmlReader>(std::vector<fakes::ScriptedNode>{
+        node(Type::Element, L"OPENGL"), node(Type::EndElement, L"OPENGL"), node(Type::Element, L"OPENCL"),
+        node(Type::EndElement, L"OPENCL")});
+  };
+  std::vector<std::string> events;
+  f.machine.opengl.onPrepare = [&] { events.push_back("opengl, rows " + std::to_string(f.view.statusList.rows.size())); };
+  f.machine.opencl.onPrepare = [&] { events.push_back("opencl, rows " + std::to_string(f.view.statusList.rows.size())); };
+  f.machine.display.onPrepare = [&] { events.push_back("display"); };
+
+  EXPECT_TRUE(f.dialog.OnInitDialog());
+  EXPECT_EQ(events, (std::vector<std::string>{"opengl, rows 0", "opencl, rows 0"}));
+  EXPECT_EQ(f.view.statusList.rows.size(), 1u) << "and then the versions were looked for";
+
+  Fixture unread;
+  unread.xml.openResult = platform::kFileNotFound;
+  bool prepared = false;
+  unread.machine.opengl.onPrepare = [&] { prepared = true; };
+  unread.machine.opencl.onPrepare = [&] { prepared = true; };
+  EXPECT_TRUE(unread.dialog.OnInitDialog());
+  EXPECT_FALSE(prepared) << "no configuration, no drivers";
+}
+
 TEST(OnInitDialog, UnreadableConfigShowsTheErrorAndEndsTheDialog) {
   struct Case {
     const char* name;
