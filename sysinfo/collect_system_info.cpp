@@ -1,6 +1,8 @@
 #include "sysinfo/collect_system_info.h"
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "sysinfo/graphics_probes.h"
 #include "sysinfo/hardware_probes.h"
@@ -146,9 +148,55 @@ void OperatingSystemProbe(SystemInfoContext& c, const OperatingSystem& item) {
 
 }  // namespace
 
+namespace {
+
+// The items a driver answers, asked in a copy of the program.
+bool AsksADriver(const Hardware& item) {
+  return item.query.empty() && (item.name == L"OPENGL" || item.name == L"OPENCL" || item.name == L"MONITOR");
+}
+
+// What a step of the collection reports, held to be passed on in the
+// step's place.
+class HeldReports final : public CollectionSink {
+ public:
+  void ShowProgress(std::wstring d) override {
+    Hold([d = std::move(d)](CollectionSink& to) { to.ShowProgress(d); });
+  }
+  void ResetStatus(std::wstring d) override {
+    Hold([d = std::move(d)](CollectionSink& to) { to.ResetStatus(d); });
+  }
+  void FinishStatus(std::wstring d) override {
+    Hold([d = std::move(d)](CollectionSink& to) { to.FinishStatus(d); });
+  }
+  void AddResult(std::wstring d, std::wstring v, InfoCategory c) override {
+    Hold([d = std::move(d), v = std::move(v), c](CollectionSink& to) { to.AddResult(d, v, c); });
+  }
+  void Notify(const std::wstring& message) override {
+    Hold([message](CollectionSink& to) { to.Notify(message); });
+  }
+  void NotifyFailure(const std::wstring& message, const std::wstring& detail) override {
+    Hold([message, detail](CollectionSink& to) { to.NotifyFailure(message, detail); });
+  }
+  void PassOn(CollectionSink& to) {
+    for (const auto& report : held_) report(to);
+    held_.clear();
+  }
+
+ private:
+  void Hold(std::function<void(CollectionSink&)> report) { held_.push_back(std::move(report)); }
+  std::vector<std::function<void(CollectionSink&)>> held_;
+};
+
+struct Step {
+  bool asksADriver;
+  std::function<void(SystemInfoContext&)> run;
+};
+
+}  // namespace
+
 void PrepareDrivers(const CSysInfo& model, const platform::Platform& host) {
   for (const auto& item : model.hardwareItems) {
-    if (!item || !item->query.empty()) continue;
+    if (!item || !AsksADriver(*item)) continue;
     if (item->name == L"OPENGL") host.opengl.Prepare();
     if (item->name == L"OPENCL") host.opencl.Prepare();
     if (item->name == L"MONITOR") host.display.Prepare();
@@ -159,26 +207,59 @@ void CollectSystemInfo(SystemInfoContext& c) {
   c.sink.ResetStatus(L"Gathering system Info...");
   // The drivers are asked in copies of the program where they may hang or
   // crash; started now unless they were, they set themselves up while the
-  // items before theirs are collected.
+  // other items are collected.
   PrepareDrivers(c.model, c.host);
   InstanceLists instances;
+  std::vector<Step> steps;
   for (const auto& item : c.model.hardwareItems) {
     if (!item) continue;
-    if (!item->query.empty()) {
-      HardwareWmi(c, *item, instances);
-    } else {
-      HardwareProbe(c, *item);
-    }
+    steps.push_back({AsksADriver(*item), [&item = *item, &instances](SystemInfoContext& at) {
+                       if (!item.query.empty()) {
+                         HardwareWmi(at, item, instances);
+                       } else {
+                         HardwareProbe(at, item);
+                       }
+                     }});
   }
-  AddByInstance(c, instances.videos);
-  AddByInstance(c, instances.disks);
+  // The values of each video adapter and disk, once all their items are in.
+  steps.push_back({false, [&instances](SystemInfoContext& at) { AddByInstance(at, instances.videos); }});
+  steps.push_back({false, [&instances](SystemInfoContext& at) { AddByInstance(at, instances.disks); }});
   for (const auto& item : c.model.osItems) {
     if (!item) continue;
-    if (!item->query.empty()) {
-      OperatingSystemWmi(c, *item);
+    steps.push_back({false, [&item = *item](SystemInfoContext& at) {
+                       if (!item.query.empty()) {
+                         OperatingSystemWmi(at, item);
+                       } else {
+                         OperatingSystemProbe(at, item);
+                       }
+                     }});
+  }
+
+  // The drivers' answers are awaited last, the other items collected while
+  // the copies work. What a step collected out of its turn reports is held
+  // and passed on in its place, so that the results, messages and progress
+  // come in the configuration's order, as if each item had been waited for.
+  std::vector<HeldReports> held(steps.size());
+  std::size_t passed = 0;  // the steps before it have reported
+  const auto passOn = [&](std::size_t upTo) {
+    for (; passed < upTo; ++passed) held[passed].PassOn(c.sink);
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (steps[i].asksADriver) continue;
+    if (passed == i) {
+      steps[i].run(c);
+      ++passed;
     } else {
-      OperatingSystemProbe(c, *item);
+      SystemInfoContext outOfTurn{held[i], c.model, c.host, c.nativeWindow, c.openGLExtensions};
+      steps[i].run(outOfTurn);
     }
   }
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (!steps[i].asksADriver) continue;
+    passOn(i);
+    steps[i].run(c);
+    ++passed;
+  }
+  passOn(steps.size());
   c.sink.FinishStatus(L"System info collected");
 }

@@ -531,6 +531,55 @@ TEST(CollectSystemInfo, TheDriversAreAnnouncedBeforeAnythingIsCollected) {
   EXPECT_FALSE(announced) << "a configuration without drivers starts no copy";
 }
 
+// The items the drivers do not answer are collected while the drivers'
+// copies set themselves up, and the drivers are awaited last; the window is
+// told of every result and message in the configuration's order all the
+// same, and its busy row moves as often.
+TEST(CollectSystemInfo, TheOtherItemsAreCollectedWhileTheDriversWorkAndReportInTurn) {
+  class Told final : public CollectionSink {
+   public:
+    std::vector<std::wstring> told;
+    std::size_t progress = 0;
+    void ShowProgress(std::wstring) override { ++progress; }
+    void ResetStatus(std::wstring d) override { told.push_back(L"reset: " + d); }
+    void FinishStatus(std::wstring d) override { told.push_back(L"finish: " + d); }
+    void AddResult(std::wstring d, std::wstring v, InfoCategory) override { told.push_back(d + L" - " + v); }
+    void Notify(const std::wstring& m) override { told.push_back(L"message: " + m); }
+  };
+  Driver d;
+  d.AddHardware(L"PC", L"P", {{L"Model", L"Model"}});
+  d.AddHardware(L"OPENGL", L"", {{L"OpenGL vendor", L"7936"}});
+  d.AddHardware(L"DISK", L"D", {{L"Disk model", L"Model"}});
+  d.AddHardware(L"MONITOR", L"", {});
+  d.AddHardware(L"CPU", L"C", {{L"Processor", L"Name"}});
+  d.AddOs(L"OS", L"O", {{L"Operating system", L"Name"}, {L"Version", L"Version"}});
+  d.AddOs(L"ADMINCHECK", L"", {});
+  d.machine.wmi.Set(L"P", L"Model", fakes::Strings({L"Precision"}));
+  d.machine.wmi.Set(L"D", L"Model", fakes::Strings({L"Disk 1"}));
+  d.machine.wmi.Set(L"C", L"Name", fakes::Strings({L"Xeon"}));
+  d.machine.wmi.Fail(L"O", L"Name", platform::WmiFailure::Query, L"no such class");
+  d.machine.wmi.Set(L"O", L"Version", fakes::Strings({L"10.0"}));
+  d.machine.opengl.strings[7936] = L"Mesa";
+  d.machine.display.names = {L"DELL U2719D"};
+  d.machine.display.sizes = {{2560, 1440}};
+  std::size_t askedBeforeTheDriver = 0;
+  d.machine.opengl.onAsk = [&] { askedBeforeTheDriver = d.machine.wmi.asked.size(); };
+
+  Told window;
+  SystemInfoContext context{window, d.model, d.machine.host, 0x42, d.extensions};
+  CollectSystemInfo(context);
+  EXPECT_EQ(askedBeforeTheDriver, 5u) << "every WMI question before the OpenGL driver";
+  EXPECT_EQ(window.told, (std::vector<std::wstring>{
+                             L"reset: Gathering system Info...", L"Model - Precision", L"OpenGL vendor - Mesa",
+                             L"# Monitors - 1", L"Monitor - DELL U2719D", L"Resolution - 2560x1440",
+                             L"Processor - Xeon", L"Disk model - Disk 1", L"message: ERROR - Querying WMI",
+                             L"Operating system - false", L"Version - 10.0", L"Administrator rights - No",
+                             L"finish: System info collected"}));
+  // Each item once, each entry once, and four times for each value of the
+  // hardware WMI items.
+  EXPECT_EQ(window.progress, (1 + 1 + 4) + (1 + 1) + (1 + 1 + 4) + 1 + (1 + 1 + 4) + (1 + 2) + 1);
+}
+
 TEST(CollectSystemInfo, NoMonitorsGivesOnlyTheCount) {
   Driver d;
   d.AddHardware(L"MONITOR", L"", {});

@@ -82,8 +82,10 @@ class FakeOpenGL final : public platform::OpenGL {
   platform::GlFailure failure = platform::GlFailure::None;
   std::vector<std::uintptr_t> windows;
   std::function<void()> onPrepare = [] {};
+  std::function<void()> onAsk = [] {};
   void Prepare() override { onPrepare(); }
   platform::GlAnswer GetString(std::uintptr_t window, std::uint32_t name) override {
+    onAsk();
     windows.push_back(window);
     platform::GlAnswer answer;
     answer.failure = failure;
