@@ -34,8 +34,8 @@ constexpr std::array<ToolTip, 3> kToolTips = {{
 
 }  // namespace
 
-CVeloInspectDlg::CVeloInspectDlg(const platform::Platform& host, app::MainDialogView& view)
-    : host_(host), view_(view) {}
+CVeloInspectDlg::CVeloInspectDlg(const platform::Platform& host, app::MainDialogView& view, DriverStart driverStart)
+    : host_(host), view_(view), driverStart_(driverStart) {}
 
 bool CVeloInspectDlg::OnInitDialog() {
   view_.AppendSystemMenuCommand(IDM_ABOUTBOX, app::kAboutMenuText);
@@ -46,9 +46,7 @@ bool CVeloInspectDlg::OnInitDialog() {
   }
 
   if (ReadConfig()) {
-    // The drivers' copies set themselves up while the versions are looked
-    // for and the window waits for the user.
-    PrepareDrivers(sysInfo_, host_);
+    if (driverStart_ == DriverStart::OnceConfigured) PrepareDrivers(sysInfo_, host_);
     ui::ListView& list = view_.StatusList();
     list.AttachStatusImages();
     const int half = list.GetWindowWidth() / 2;

@@ -15,9 +15,16 @@
 #include "report/summary_report.h"
 #include "ui/sysinfo_dlg.h"
 
+// When the drivers' copies start: as soon as the configuration is read, to
+// set themselves up while the versions are looked for and the window waits
+// for the user, or only when the system information is collected, by a
+// command that may not collect it at all.
+enum class DriverStart { OnceConfigured, WhenCollecting };
+
 class CVeloInspectDlg final : public app::MainDialogCommands, public CollectionSink, public ui::CategorySource {
  public:
-  CVeloInspectDlg(const platform::Platform& host, app::MainDialogView& view);
+  CVeloInspectDlg(const platform::Platform& host, app::MainDialogView& view,
+                  DriverStart driverStart = DriverStart::OnceConfigured);
 
   bool OnInitDialog() override;
   void OnVersionSelected() override;
@@ -67,6 +74,7 @@ class CVeloInspectDlg final : public app::MainDialogCommands, public CollectionS
 
   const platform::Platform& host_;
   app::MainDialogView& view_;
+  const DriverStart driverStart_;
   CSysInfo sysInfo_;
   VersionList versions_;
   std::wstring lastInstalledVersion_;

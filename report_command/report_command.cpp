@@ -369,7 +369,7 @@ int RunReportCommand(const std::wstring& programName, const std::vector<std::wst
                                     machine.memory,   machine.security, machine.display, machine.opengl,
                                     machine.opencl,   machine.clock,    machine.outputs};
   HeadlessMainDialog view(nativeWindow);
-  CVeloInspectDlg dialog(platform, view);
+  CVeloInspectDlg dialog(platform, view, options->list ? DriverStart::WhenCollecting : DriverStart::OnceConfigured);
 
   // The same start as the window's: config.xml, the versions, the product
   // settings of the last installed one. A missing config.xml has already

@@ -82,6 +82,16 @@ TEST(OnInitDialog, TheDriversTheConfigurationAsksStartBeforeTheVersionsAreLooked
   unread.machine.opencl.onPrepare = [&] { prepared = true; };
   EXPECT_TRUE(unread.dialog.OnInitDialog());
   EXPECT_FALSE(prepared) << "no configuration, no drivers";
+
+  fakes::FakePlatform machine;
+  machine.xml.makeReader = f.xml.makeReader;
+  machine.opengl.onPrepare = [&] { prepared = true; };
+  fakes::FakeMainDialogView view;
+  CVeloInspectDlg later(machine.host, view, DriverStart::WhenCollecting);
+  EXPECT_TRUE(later.OnInitDialog());
+  EXPECT_FALSE(prepared) << "a command that may not collect starts them when it does";
+  later.OnSysInfo();
+  EXPECT_TRUE(prepared);
 }
 
 TEST(OnInitDialog, UnreadableConfigShowsTheErrorAndEndsTheDialog) {
