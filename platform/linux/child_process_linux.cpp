@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "base/utf.h"
@@ -121,10 +123,22 @@ class SpawnedChild final : public probe::RunningChild {
     return true;
   }
 
+  // Ends the copy without waiting for the kernel to take it apart, which
+  // for a driver's compiler takes milliseconds, and for a copy stuck in a
+  // driver's call into the kernel may never end: a thread of its own reaps
+  // it, and the program may end before that.
   void Stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
-    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
+      try {
+        std::thread([pid = pid_] {
+          while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+          }
+        }).detach();
+      } catch (const std::system_error&) {
+        // No thread to be had: the copy stays a zombie until the program ends.
+      }
     }
     pid_ = -1;
   }
