@@ -81,11 +81,12 @@ add_library(veloinspect_platform STATIC
 # veloinspect_platform_internals.
 veloinspect_expose(veloinspect_platform PRIVATE FOLDERS platform/linux platform/driver_probe HEADERS platform/x86_cpu.h
   platform/time_bounds.h)
-# Xlib, RandR, EGL and OpenGL are opened when first asked, not linked
-# (platform/linux/shared_library.h says why): only their headers are used.
-target_include_directories(veloinspect_platform SYSTEM PRIVATE ${XRANDR_INCLUDE_DIRS} ${EGL_INCLUDE_DIRS})
-target_link_libraries(veloinspect_platform PUBLIC veloinspect_platform_api
-  PRIVATE veloinspect_base PkgConfig::LIBXML2 ${CMAKE_DL_LIBS})
+# libxml2, Xlib, RandR, EGL and OpenGL are opened when first asked, not
+# linked (platform/linux/shared_library.h says why): only their headers are
+# used.
+target_include_directories(veloinspect_platform SYSTEM PRIVATE ${LIBXML2_INCLUDE_DIRS} ${XRANDR_INCLUDE_DIRS}
+  ${EGL_INCLUDE_DIRS})
+target_link_libraries(veloinspect_platform PUBLIC veloinspect_platform_api PRIVATE veloinspect_base ${CMAKE_DL_LIBS})
 add_library(veloinspect_platform_internals INTERFACE)
 target_include_directories(veloinspect_platform_internals INTERFACE ${CMAKE_BINARY_DIR}/include/veloinspect_platform)
 target_link_libraries(veloinspect_platform_internals INTERFACE veloinspect_platform veloinspect_base)

@@ -69,10 +69,10 @@ summary report that goes to support. veloinspect-report writes the same
 report, or a JSON document of it, without a window.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded when asked rather than linked, so not found by dpkg-shlibdeps:
-# glvnd's EGL and OpenGL, Xlib and RandR (needed as when they were linked),
-# the OpenCL loader, Mesa's drivers for OpenGL without a card's driver, and
-# the PCI id list that names cards.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "pci.ids, libegl1, libopengl0, libx11-6, libxrandr2")
+# libxml2, glvnd's EGL and OpenGL, Xlib and RandR (needed as when they were
+# linked), the OpenCL loader, Mesa's drivers for OpenGL without a card's
+# driver, and the PCI id list that names cards.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "pci.ids, libxml2, libegl1, libopengl0, libx11-6, libxrandr2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ocl-icd-libopencl1, libgl1-mesa-dri")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 include(CPack)

@@ -8,14 +8,63 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "platform/linux/file_descriptor.h"
 #include "base/utf.h"
+#include "platform/linux/file_descriptor.h"
+#include "platform/linux/shared_library.h"
 
 namespace platform::linux_backend {
 
 namespace {
+
+// The calls made into libxml2, which is opened when the first reader is
+// made rather than linked (see shared_library.h): the copies of the program
+// that ask the drivers never read XML.
+struct XmlCalls {
+  decltype(&::xmlInitParser) initParser = nullptr;
+  decltype(&::xmlReaderForIO) readerForIo = nullptr;
+  decltype(&::xmlFreeTextReader) freeTextReader = nullptr;
+  decltype(&::xmlTextReaderSetStructuredErrorHandler) setStructuredErrorHandler = nullptr;
+  decltype(&::xmlTextReaderRead) read = nullptr;
+  decltype(&::xmlTextReaderNodeType) nodeType = nullptr;
+  decltype(&::xmlTextReaderConstLocalName) constLocalName = nullptr;
+  decltype(&::xmlTextReaderConstPrefix) constPrefix = nullptr;
+  decltype(&::xmlTextReaderConstValue) constValue = nullptr;
+  decltype(&::xmlTextReaderMoveToFirstAttribute) moveToFirstAttribute = nullptr;
+  decltype(&::xmlTextReaderMoveToNextAttribute) moveToNextAttribute = nullptr;
+  decltype(&::xmlTextReaderIsDefault) isDefault = nullptr;
+  decltype(&::xmlTextReaderGetParserLineNumber) getParserLineNumber = nullptr;
+  decltype(&::xmlTextReaderGetParserColumnNumber) getParserColumnNumber = nullptr;
+};
+
+std::optional<XmlCalls> OpenLibXml() {
+  static const SharedLibrary xml("libxml2.so.2");
+  XmlCalls c;
+  const bool bound = xml.Bind("xmlInitParser", c.initParser) && xml.Bind("xmlReaderForIO", c.readerForIo) &&
+                     xml.Bind("xmlFreeTextReader", c.freeTextReader) &&
+                     xml.Bind("xmlTextReaderSetStructuredErrorHandler", c.setStructuredErrorHandler) &&
+                     xml.Bind("xmlTextReaderRead", c.read) && xml.Bind("xmlTextReaderNodeType", c.nodeType) &&
+                     xml.Bind("xmlTextReaderConstLocalName", c.constLocalName) &&
+                     xml.Bind("xmlTextReaderConstPrefix", c.constPrefix) &&
+                     xml.Bind("xmlTextReaderConstValue", c.constValue) &&
+                     xml.Bind("xmlTextReaderMoveToFirstAttribute", c.moveToFirstAttribute) &&
+                     xml.Bind("xmlTextReaderMoveToNextAttribute", c.moveToNextAttribute) &&
+                     xml.Bind("xmlTextReaderIsDefault", c.isDefault) &&
+                     xml.Bind("xmlTextReaderGetParserLineNumber", c.getParserLineNumber) &&
+                     xml.Bind("xmlTextReaderGetParserColumnNumber", c.getParserColumnNumber);
+  if (!bound) return std::nullopt;
+  c.initParser();
+  return c;
+}
+
+// The calls, or null where libxml2 is not installed; once one reader has
+// been made they are there.
+const XmlCalls* Xml() {
+  static const std::optional<XmlCalls> calls = OpenLibXml();
+  return calls ? &*calls : nullptr;
+}
 
 // A configuration file is a few kilobytes; anything near this size is not
 // one, and reading it would only cost memory.
@@ -55,7 +104,7 @@ void KeepFirstError(void* place, const xmlError* error) {
 }
 
 struct TextReaderDeleter {
-  void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
+  void operator()(xmlTextReaderPtr reader) const { Xml()->freeTextReader(reader); }
 };
 
 std::wstring FromXml(const xmlChar* text) {
@@ -74,12 +123,12 @@ class LibXmlReader final : public XmlReader {
     if (!file) return kInvalidArgument;
     file->Rewind();
     // No network, and no external subset or entity is ever loaded.
-    reader_.reset(xmlReaderForIO(&FileStream::ReadCallback, &CloseNothing, file, "config.xml", nullptr,
+    reader_.reset(Xml()->readerForIo(&FileStream::ReadCallback, &CloseNothing, file, "config.xml", nullptr,
                                  XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
     if (!reader_) return kOutOfMemory;
     fault_ = XmlPosition{};
-    xmlTextReaderSetStructuredErrorHandler(reader_.get(), reinterpret_cast<xmlStructuredErrorFunc>(&KeepFirstError),
-                                           &fault_);
+    Xml()->setStructuredErrorHandler(reader_.get(), reinterpret_cast<xmlStructuredErrorFunc>(&KeepFirstError),
+                                     &fault_);
     failure_ = kOk;
     return kOk;
   }
@@ -88,10 +137,10 @@ class LibXmlReader final : public XmlReader {
     type = XmlNodeType::None;
     if (!reader_) return kFail;
     if (failure_ != kOk) return failure_;
-    const int status = xmlTextReaderRead(reader_.get());
+    const int status = Xml()->read(reader_.get());
     if (status == 0) return kFalse;
     if (status < 0) return failure_ = kXmlMalformed;
-    type = MapNodeType(xmlTextReaderNodeType(reader_.get()));
+    type = MapNodeType(Xml()->nodeType(reader_.get()));
     if (type == XmlNodeType::DocumentType && prohibitDtd_) {
       type = XmlNodeType::None;
       return failure_ = kXmlDtdProhibited;
@@ -101,7 +150,7 @@ class LibXmlReader final : public XmlReader {
 
   HResult GetLocalName(std::wstring& name) override {
     if (!reader_) return kFail;
-    const xmlChar* text = xmlTextReaderConstLocalName(reader_.get());
+    const xmlChar* text = Xml()->constLocalName(reader_.get());
     if (!text) return kFail;
     name = FromXml(text);
     return kOk;
@@ -109,26 +158,26 @@ class LibXmlReader final : public XmlReader {
 
   HResult GetPrefix(std::wstring& prefix) override {
     if (!reader_) return kFail;
-    prefix = FromXml(xmlTextReaderConstPrefix(reader_.get()));
+    prefix = FromXml(Xml()->constPrefix(reader_.get()));
     return kOk;
   }
 
   HResult GetValue(std::wstring& value) override {
     if (!reader_) return kFail;
-    value = FromXml(xmlTextReaderConstValue(reader_.get()));
+    value = FromXml(Xml()->constValue(reader_.get()));
     return kOk;
   }
 
-  HResult MoveToFirstAttribute() override { return Move(xmlTextReaderMoveToFirstAttribute); }
-  HResult MoveToNextAttribute() override { return Move(xmlTextReaderMoveToNextAttribute); }
+  HResult MoveToFirstAttribute() override { return Move(Xml()->moveToFirstAttribute); }
+  HResult MoveToNextAttribute() override { return Move(Xml()->moveToNextAttribute); }
 
-  bool IsDefault() override { return reader_ && xmlTextReaderIsDefault(reader_.get()) == 1; }
+  bool IsDefault() override { return reader_ && Xml()->isDefault(reader_.get()) == 1; }
 
   XmlPosition Position() override {
     if (failure_ != kOk && fault_.line != 0) return fault_;
     if (!reader_) return XmlPosition{};
-    const int line = xmlTextReaderGetParserLineNumber(reader_.get());
-    const int column = xmlTextReaderGetParserColumnNumber(reader_.get());
+    const int line = Xml()->getParserLineNumber(reader_.get());
+    const int column = Xml()->getParserColumnNumber(reader_.get());
     return XmlPosition{line > 0 ? static_cast<unsigned>(line) : 0u, column > 0 ? static_cast<unsigned>(column) : 0u};
   }
 
@@ -203,7 +252,9 @@ HResult LibXmlFactory::OpenReadStream(const std::wstring& path, std::unique_ptr<
 }
 
 HResult LibXmlFactory::CreateReader(std::unique_ptr<XmlReader>& reader) {
-  xmlInitParser();
+  // Without libxml2 no reader can be made, as Windows says when its XML
+  // reader cannot be created.
+  if (Xml() == nullptr) return kFail;
   reader = std::make_unique<LibXmlReader>();
   return kOk;
 }

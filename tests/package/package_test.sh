@@ -34,7 +34,7 @@ check "each command has its manual page" \
            man -l '$scratch/usr/share/man/man1/veloinspect.1.gz' 2>/dev/null | grep -q 'Velotrace System Inspector'"
 check "the package declares what the programs load" \
   bash -c "depends=\$(dpkg-deb -f '$package' Depends) &&
-           for needed in libqt6widgets6 pci.ids libegl1 libopengl0 libx11-6 libxrandr2; do
+           for needed in libqt6widgets6 pci.ids libxml2 libegl1 libopengl0 libx11-6 libxrandr2; do
              grep -q \"\$needed\" <<< \"\$depends\" || exit 1
            done"
 
