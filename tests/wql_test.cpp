@@ -405,6 +405,75 @@ TEST_F(WqlEngineTest, NestingIsCappedAndLongChainsAreNot) {
   }
 }
 
+// The questions about one statement's properties that follow one another,
+// as config.xml asks an item's, read the class once, and its costly
+// properties once for the instances the condition keeps; another
+// statement, or a question needing what the first reading left out (the
+// system properties), reads it again.
+TEST(WqlEngineSnapshot, AStatementsPropertiesAskedInTurnReadTheClassOnce) {
+  struct Reads {
+    int whole = 0;
+    int cheap = 0;
+    int costly = 0;
+  };
+  class CountingSource final : public InstanceSource {
+   public:
+    explicit CountingSource(Reads& reads) : reads_(reads) {}
+    std::vector<Instance> Instances() const override {
+      ++reads_.whole;
+      std::vector<Instance> instances = Cheap();
+      for (Instance& instance : instances) instance[L"Size"] = MakeValue(CimType::UInt64, 100);
+      return instances;
+    }
+    std::vector<std::wstring> CostlyProperties() const override { return {L"Size"}; }
+    std::vector<Instance> CheapInstances() const override {
+      ++reads_.cheap;
+      return Cheap();
+    }
+    void AddCostlyProperties(Instance& instance) const override {
+      ++reads_.costly;
+      instance[L"Size"] = MakeValue(CimType::UInt64, 100);
+    }
+
+   private:
+    static std::vector<Instance> Cheap() {
+      return {{{L"DeviceID", MakeValue(CimType::String, L"C:")}, {L"DriveType", MakeValue(CimType::UInt32, 3)}},
+              {{L"DeviceID", MakeValue(CimType::String, L"E:")}, {L"DriveType", MakeValue(CimType::UInt32, 2)}},
+              {{L"DeviceID", MakeValue(CimType::String, L"F:")}, {L"DriveType", MakeValue(CimType::UInt32, 3)}}};
+    }
+    Reads& reads_;
+  };
+  Reads reads;
+  InstanceSources sources;
+  sources.emplace(L"Test_LogicalDisk", std::make_unique<CountingSource>(reads));
+  WqlEngine engine(kClasses, std::move(sources));
+  const std::wstring fixed = L"SELECT * FROM Test_LogicalDisk WHERE DriveType = 3";
+  const auto texts = [](const WmiAnswer& answer) {
+    std::vector<std::wstring> out;
+    for (const WmiValue& value : answer.values) out.push_back(value.type == WmiValue::Type::Null ? L"NULL" : value.text);
+    return out;
+  };
+
+  EXPECT_EQ(texts(engine.Query(fixed, L"DeviceID")), (std::vector<std::wstring>{L"C:", L"F:"}));
+  EXPECT_EQ(engine.Query(fixed, L"DriveType").values.size(), 2u);
+  EXPECT_EQ(engine.Query(fixed, L"Size").values, (std::vector<WmiValue>(2, MakeValue(CimType::UInt64, 100))));
+  EXPECT_EQ(engine.Query(fixed, L"Size").values.size(), 2u);
+  EXPECT_EQ(texts(engine.Query(fixed, L"VolumeName")), (std::vector<std::wstring>{L"NULL", L"NULL"}));
+  EXPECT_EQ(reads.cheap, 1);
+  EXPECT_EQ(reads.costly, 2) << "the kept instances' sizes, once";
+  EXPECT_EQ(reads.whole, 0);
+
+  EXPECT_EQ(texts(engine.Query(fixed, L"__RELPATH")),
+            (std::vector<std::wstring>{L"Test_LogicalDisk.DeviceID=\"C:\"", L"Test_LogicalDisk.DeviceID=\"F:\""}));
+  EXPECT_EQ(reads.whole, 1) << "the system properties need the class read whole";
+  EXPECT_EQ(engine.Query(fixed, L"DeviceID").values.size(), 2u);
+  EXPECT_EQ(reads.whole + reads.cheap, 2) << "and that reading serves the rest";
+
+  EXPECT_EQ(engine.Query(L"SELECT * FROM Test_LogicalDisk", L"DeviceID").values.size(), 3u);
+  EXPECT_EQ(engine.Query(fixed, L"DeviceID").values.size(), 2u);
+  EXPECT_EQ(reads.cheap, 3) << "another statement between them: each read anew";
+}
+
 TEST(MatchesLike, TakesTimeInProportionToTheTwoLengthsOnly) {
   // A pattern that makes a backtracking matcher try every way of placing
   // its runs: with eight '%' over 20000 characters that would never end.

@@ -1,6 +1,7 @@
 #include "platform/linux/wmi/wql_engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -133,7 +134,7 @@ std::wstring WqlEngine::Server() const {
   return L".";
 }
 
-WmiAnswer WqlEngine::Answer(const std::wstring& statement, const std::wstring& property) const {
+WmiAnswer WqlEngine::Answer(const std::wstring& statement, const std::wstring& property) {
   std::optional<WqlStatement> parsed = ParseWql(statement);
   if (!parsed) return Refused(L"it cannot be read as a WQL SELECT statement");
   const ClassSpec* found = FindClass(schema_, parsed->className);
@@ -162,19 +163,35 @@ WmiAnswer WqlEngine::Answer(const std::wstring& statement, const std::wstring& p
                            std::any_of(parsed->condition.begin(), parsed->condition.end(),
                                        [](const WqlNode& node) { return IsSystemProperty(node.property); });
   const bool readAll = conditionIsCostly || systemAsked;
-  const bool addCostly = !readAll && isCostly(*name);
-  std::vector<Instance> instances = readAll ? source->second->Instances() : source->second->CheapInstances();
-  const std::wstring server = systemAsked ? Server() : std::wstring();
-  // Arrays reach the caller as NULL, as the Windows build reads them.
-  std::vector<std::wstring> arrays;
-  for (const PropertySpec& spec : properties) {
-    if (spec.array) arrays.emplace_back(spec.name);
+  const bool costlyAsked = readAll || isCostly(*name);
+
+  const auto now = std::chrono::steady_clock::now();
+  const bool reusable = last_ && last_->statement == statement && now - last_->taken <= kSnapshotLife &&
+                        (last_->system || !systemAsked);
+  if (!reusable) {
+    last_.reset();
+    Snapshot snapshot{statement, now, readAll, costlyAsked, {}};
+    std::vector<Instance> instances = readAll ? source->second->Instances() : source->second->CheapInstances();
+    const std::wstring server = systemAsked ? Server() : std::wstring();
+    // Arrays reach the caller as NULL, as the Windows build reads them.
+    std::vector<std::wstring> arrays;
+    for (const PropertySpec& spec : properties) {
+      if (spec.array) arrays.emplace_back(spec.name);
+    }
+    for (Instance& instance : instances) {
+      if (systemAsked) AddSystemProperties(*found, server, instance);
+      for (const std::wstring& array : arrays) instance.erase(array);
+      if (!Satisfies(*parsed, instance)) continue;
+      if (costlyAsked && !readAll) source->second->AddCostlyProperties(instance);
+      snapshot.instances.push_back(std::move(instance));
+    }
+    last_ = std::move(snapshot);
+  } else if (costlyAsked && !last_->costly) {
+    // Only for the instances the condition keeps, as when first asked.
+    for (Instance& instance : last_->instances) source->second->AddCostlyProperties(instance);
+    last_->costly = true;
   }
-  for (Instance& instance : instances) {
-    if (systemAsked) AddSystemProperties(*found, server, instance);
-    for (const std::wstring& array : arrays) instance.erase(array);
-    if (!Satisfies(*parsed, instance)) continue;
-    if (addCostly) source->second->AddCostlyProperties(instance);
+  for (const Instance& instance : last_->instances) {
     const auto value = instance.find(*name);
     answer.values.push_back(value == instance.end() ? WmiValue::Null() : value->second);
   }

@@ -3,8 +3,11 @@
 // refusing what the service would.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/linux/wmi/wmi_class.h"
 #include "platform/wmi.h"
@@ -33,12 +36,28 @@ class WqlEngine final : public platform::Wmi {
   WmiAnswer Query(const std::wstring& statement, const std::wstring& property) override;
 
  private:
-  WmiAnswer Answer(const std::wstring& statement, const std::wstring& property) const;
+  // The instances of the last statement that its condition keeps, for the
+  // questions about its other properties that follow at once: config.xml
+  // asks for each property of an item with the item's statement again, and
+  // reading a class (the processors' files, every disk's) anew for each one
+  // cost the collection more than a millisecond. As in the Windows build, a
+  // snapshot older than this is no answer any more.
+  static constexpr std::chrono::milliseconds kSnapshotLife{2000};
+  struct Snapshot {
+    std::wstring statement;
+    std::chrono::steady_clock::time_point taken;
+    bool system = false;  // read whole, with the system properties
+    bool costly = false;  // with the costly properties
+    std::vector<Instance> instances;
+  };
+
+  WmiAnswer Answer(const std::wstring& statement, const std::wstring& property);
   // The computer's name, for __SERVER and __PATH: Win32_ComputerSystem's.
   std::wstring Server() const;
 
   std::span<const ClassSpec> schema_;
   InstanceSources sources_;
+  std::optional<Snapshot> last_;
 };
 
 }  // namespace platform::linux_backend::wmi
