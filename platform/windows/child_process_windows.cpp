@@ -173,7 +173,10 @@ std::unique_ptr<probe::RunningChild> ChildProcessLauncher::Start(const std::vect
   startup.hStdOutput = input.get();
   startup.hStdError = nothing.get();
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+  // No console: the copy writes to the pipe only, and a console of its own
+  // (even a hidden one) is one more process, conhost.exe, started for each
+  // copy of the report command.
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                       nullptr, &startup, &started)) {
     return nullptr;
   }
