@@ -66,6 +66,14 @@ std::unique_ptr<HostPlatform> CreateHostPlatform();
 // machine. The processor's instructions, the drivers (OpenGL, OpenCL, the X
 // server), the Wine prefix and the clock stay this machine's.
 std::unique_ptr<HostPlatform> CreateCapturedHostPlatform(const std::filesystem::path& root);
+
+// The host of this machine whose copies asking the drivers run
+// `probeProgram`, a program of the same build beside the running one that
+// answers them (AnswerDriverProbe) first thing, when it is there; else the
+// running program, as CreateHostPlatform's do. A copy carries every library
+// its program links in the scope that the driver's own symbol lookups search
+// first: a copy of the windowed program would load all of Qt.
+std::unique_ptr<HostPlatform> CreateHostPlatform(const std::string& probeProgram);
 #endif
 
 // The host asks drivers that may hang or crash through copies of the running

@@ -67,7 +67,9 @@ int main(int argc, char* argv[]) {
   // load read and write theirs through the C library, as they do under the
   // report command and on Windows.
   std::setlocale(LC_NUMERIC, "C");
-  const auto host = platform::CreateHostPlatform();
+  // The report command, installed and built beside the window, answers the
+  // drivers' copies without loading Qt.
+  const auto host = platform::CreateHostPlatform("veloinspect-report");
 
   ui::qt::QtMessageBox messages;
   ui::qt::MainDialog window(messages);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "drivers/unanswering_server.h"
+#include "platform/linux/child_process_linux.h"
 #include "fakes/temp_dir.h"
 #include "platform/time_bounds.h"
 
@@ -183,6 +184,32 @@ TEST(DriverIsolation, ADriverThatLingersOnItsWayOutCostsNothing) {
   EXPECT_TRUE(Has(run.report, "\tOpenCL runtime loaded - Yes\r\n")) << run.report;
   EXPECT_TRUE(Has(run.report, "\tOpenCL GPU with dedicated memory - No\r\n")) << run.report;
   EXPECT_LT(run.took, platform::bounds::kDriverProbe) << "the lingering copy was waited for";
+}
+
+// The windowed program's copies run the report command beside it when it
+// is there and can be run; anything else leaves them to the program itself.
+TEST(ProgramBeside, IsTheNamedProgramInTheSameFolderOrTheProgramItself) {
+  fakes::TempDir dir;
+  const fs::path self = dir.Path() / "VeloInspect";
+  std::ofstream(self) << "program";
+  for (const char* name : {"veloinspect-report", "not-executable", "a-folder"}) std::ofstream(dir.Path() / name) << "x";
+  fs::permissions(dir.Path() / "veloinspect-report", fs::perms::owner_all);
+  fs::permissions(dir.Path() / "not-executable", fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove(dir.Path() / "a-folder");
+  fs::create_directory(dir.Path() / "a-folder");
+  fs::create_symlink(self, dir.Path() / "link");
+  using platform::linux_backend::ProgramBeside;
+
+  EXPECT_EQ(ProgramBeside(self.string(), "veloinspect-report"), (dir.Path() / "veloinspect-report").string());
+  EXPECT_EQ(ProgramBeside((dir.Path() / "link").string(), "veloinspect-report"),
+            (fs::canonical(dir.Path()) / "veloinspect-report").string())
+      << "beside the program a link leads to";
+  for (const char* name : {"not-executable", "a-folder", "missing", "", "../VeloInspect/veloinspect-report"}) {
+    EXPECT_EQ(ProgramBeside(self.string(), name), self.string()) << name;
+  }
+  EXPECT_EQ(ProgramBeside((dir.Path() / "gone").string(), "veloinspect-report"), (dir.Path() / "gone").string());
+  const std::string running = ProgramBeside(platform::linux_backend::kRunningProgram, "no-such-program");
+  EXPECT_EQ(running, platform::linux_backend::kRunningProgram);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Drivers asked in a process of their own. An OpenGL or OpenCL driver, or an
 // X server, that hangs or crashes while it is asked would otherwise freeze
 // the program or end it with everything collected so far. The program starts
-// a copy of itself with an internal option; the copy asks the real backend
+// a copy of itself (or of the lean report command of the same build beside
+// it) with an internal option; the copy asks the real backend
 // and writes each answer to its standard output as soon as it has it, and
 // the program reads the answers back within a bound. What did not come back
 // gets the probe's failure fallback, and the reason is noted as an incident.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -159,6 +160,15 @@ struct FileActions {
 };
 
 }  // namespace
+
+std::string ProgramBeside(const std::string& self, const std::string& name) {
+  std::error_code failed;
+  const std::filesystem::path program = std::filesystem::canonical(self, failed);
+  if (failed || name.empty() || name.find('/') != std::string::npos) return self;
+  const std::filesystem::path beside = program.parent_path() / name;
+  if (!std::filesystem::is_regular_file(beside, failed) || ::access(beside.c_str(), X_OK) != 0) return self;
+  return beside.string();
+}
 
 ChildProcessLauncher::ChildProcessLauncher(std::string program) : program_(std::move(program)) {}
 

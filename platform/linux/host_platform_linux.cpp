@@ -38,7 +38,9 @@ namespace {
 class LinuxHostPlatform final : public HostPlatform {
  public:
   // `root` is "/" for this machine, else the folder of a captured one.
-  explicit LinuxHostPlatform(std::filesystem::path root) : root_(std::move(root)) {}
+  // `probeProgram` is what the copies asking the drivers run.
+  LinuxHostPlatform(std::filesystem::path root, std::string probeProgram)
+      : root_(std::move(root)), launcher_(std::move(probeProgram)) {}
   Platform& Get() override { return bundle_; }
   const Incidents& Seen() override { return incidents_; }
   void WhileWaiting(std::function<void()> tick) override { drivers_.WhileWaiting(std::move(tick)); }
@@ -107,10 +109,17 @@ void WriteLine(const std::string& line) {
 
 }  // namespace
 
-std::unique_ptr<HostPlatform> CreateHostPlatform() { return std::make_unique<LinuxHostPlatform>("/"); }
+std::unique_ptr<HostPlatform> CreateHostPlatform() {
+  return std::make_unique<LinuxHostPlatform>("/", linux_backend::kRunningProgram);
+}
+
+std::unique_ptr<HostPlatform> CreateHostPlatform(const std::string& probeProgram) {
+  return std::make_unique<LinuxHostPlatform>(
+      "/", linux_backend::ProgramBeside(linux_backend::kRunningProgram, probeProgram));
+}
 
 std::unique_ptr<HostPlatform> CreateCapturedHostPlatform(const std::filesystem::path& root) {
-  return std::make_unique<LinuxHostPlatform>(root);
+  return std::make_unique<LinuxHostPlatform>(root, linux_backend::kRunningProgram);
 }
 
 std::optional<int> AnswerDriverProbe(const std::vector<std::wstring>& arguments) {

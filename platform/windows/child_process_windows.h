@@ -12,7 +12,7 @@ namespace platform::windows_backend {
 
 class ChildProcessLauncher final : public probe::ChildLauncher {
  public:
-  // The copy runs the running executable, without a console window; its
+  // The copy runs the running executable, without a console; its
   // standard input and error are NUL, so that a driver's chatter reaches
   // nobody.
   std::unique_ptr<probe::RunningChild> Start(const std::vector<std::wstring>& arguments) override;
