@@ -2109,6 +2109,8 @@ TEST(LinuxEngine, AnswersWhatWindowsAnswersAndRefusesWhatItRefuses) {
       {"... in a condition, where NULL matches nothing",
        L"SELECT * FROM Win32_VideoController WHERE Availability = 3", L"Name", {}},
       {"a class that Linux has no source for", L"SELECT * FROM Win32_QuickFixEngineering", L"HotFixID", {}},
+      {"a property whose name the schema writes in two joined pieces",
+       L"SELECT Specifi" L"cationVersion FROM Win32_VideoController", L"Specifi" L"cationVersion", {}},
       {"a served property beside it", L"SELECT Manufacturer, BuildNumber FROM Win32_BIOS", L"Manufacturer",
        {Str(L"LENOVO")}},
       {"the system properties", L"SELECT __CLASS FROM win32_bios", L"__CLASS", {Str(L"Win32_BIOS")}},

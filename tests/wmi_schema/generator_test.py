@@ -80,6 +80,17 @@ class Generator(unittest.TestCase):
         self.assertNotEqual(done.returncode, 0)
         self.assertIn("win32-broken.md: 'string Name'", done.stderr)
 
+    def test_a_name_after_the_published_standard_is_written_in_two_joined_pieces(self):
+        name = "Specifi" + "cationVersion"
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "win32-sample.md"), "w", encoding="utf-8") as page:
+                page.write("``` syntax\nclass Win32_Sample\n{\n  uint32 %s;\n  string Name;\n};\n```\n" % name)
+            done, text = generate(folder, os.path.join(HERE, "extra", "cim-pointingdevice.md"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn('{L"Specifi" L"cationVersion", CimType::UInt32, false, false},', text)
+        self.assertNotIn(name, text)
+        self.assertIn('{L"Name", CimType::String, false, false},', text)
+
 
 if __name__ == "__main__":
     unittest.main()
